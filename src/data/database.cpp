@@ -1,0 +1,201 @@
+#include "data/database.h"
+
+#include "data/dialect.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+
+namespace nuvo {
+
+QString backendName(Backend backend) {
+    return backend == Backend::PostgreSQL ? QStringLiteral("postgres") : QStringLiteral("sqlite");
+}
+
+Backend backendFromName(const QString& name) {
+    return name.trimmed().compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0
+               ? Backend::PostgreSQL
+               : Backend::SQLite;
+}
+
+Database::Database(const QString& connectionName) : m_connectionName(connectionName) {}
+
+Database::~Database() {
+    close();
+}
+
+bool Database::open(const ConnectionSettings& settings, QString* errorText) {
+    close();
+    m_settings = settings;
+    m_dialect = Dialect::create(settings.backend);
+    bool ok = false;
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
+        m_dialect->configure(db, settings);
+        ok = db.open();
+        if (!ok) {
+            text = db.lastError().text().trimmed();
+        } else {
+            try {
+                m_dialect->prepareConnection(*this);
+            } catch (const DatabaseError& e) {
+                ok = false;
+                text = e.text();
+            }
+        }
+    }
+    if (!ok) {
+        if (errorText)
+            *errorText = text;
+        close();
+    }
+    return ok;
+}
+
+void Database::close() {
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_transactionDepth = 0;
+}
+
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::prepare(QSqlQuery& query, const QString& sql, const Params& params) const {
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        static const QRegularExpression nameEnd(QStringLiteral("[^A-Za-z0-9_]"));
+        const QString placeholder = QLatin1Char(':') + it.key();
+        qsizetype from = 0;
+        bool named = false;
+        while ((from = sql.indexOf(placeholder, from)) >= 0) {
+            const qsizetype end = from + placeholder.size();
+            if (end >= sql.size() || nameEnd.match(sql.mid(end, 1)).hasMatch()) {
+                named = true;
+                break;
+            }
+            from = end;
+        }
+        if (named)
+            query.bindValue(placeholder, m_dialect->bindable(it.value()));
+    }
+}
+
+void Database::fail(const QSqlError& error, const QString& sql) {
+    DatabaseError e(error, sql);
+    if (m_onError)
+        m_onError(e);
+    throw e;
+}
+
+QSqlQuery Database::exec(const QString& sql, const Params& params) {
+    if (m_beforeCommand)
+        m_beforeCommand();
+    QSqlQuery query(handle());
+    if (params.isEmpty()) {
+        // Statements without parameters (definitions among them) are sent as they are.
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            fail(query.lastError(), sql);
+        return query;
+    }
+    prepare(query, sql, params);
+    if (query.lastError().type() != QSqlError::NoError)
+        fail(query.lastError(), sql);
+    if (!query.exec())
+        fail(query.lastError(), sql);
+    return query;
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    QSqlQuery q = exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int Database::execute(const QString& sql, const Params& params) {
+    return exec(sql, params).numRowsAffected();
+}
+
+bool Database::tryExecute(const QString& sql, const Params& params, QString* errorText) {
+    try {
+        execute(sql, params);
+        return true;
+    } catch (const DatabaseError& e) {
+        if (errorText)
+            *errorText = e.text();
+        return false;
+    }
+}
+
+void Database::begin() {
+    if (m_transactionDepth == 0) {
+        if (m_beforeCommand)
+            m_beforeCommand();
+        if (!handle().transaction())
+            fail(handle().lastError(), QStringLiteral("begin"));
+    } else {
+        exec(QStringLiteral("savepoint nuvo_sp%1").arg(m_transactionDepth));
+    }
+    ++m_transactionDepth;
+}
+
+void Database::commit() {
+    if (m_transactionDepth == 0)
+        return;
+    --m_transactionDepth;
+    if (m_transactionDepth == 0) {
+        if (!handle().commit())
+            fail(handle().lastError(), QStringLiteral("commit"));
+    } else {
+        exec(QStringLiteral("release savepoint nuvo_sp%1").arg(m_transactionDepth));
+    }
+}
+
+void Database::rollback() {
+    if (m_transactionDepth == 0)
+        return;
+    --m_transactionDepth;
+    if (m_transactionDepth == 0) {
+        handle().rollback();
+    } else {
+        QSqlQuery q(handle());
+        q.exec(QStringLiteral("rollback to savepoint nuvo_sp%1").arg(m_transactionDepth));
+        q.exec(QStringLiteral("release savepoint nuvo_sp%1").arg(m_transactionDepth));
+    }
+}
+
+QString Database::serverVersion() {
+    return m_dialect->engineName() + QLatin1Char(' ') +
+           scalar(m_dialect->versionQuery()).toString();
+}
+
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.begin();
+}
+
+Transaction::~Transaction() {
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit() {
+    m_done = true;
+    m_db.commit();
+}
+
+} // namespace nuvo

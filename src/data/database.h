@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/backend.h"
+#include "data/connection_settings.h"
+#include "data/database_error.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace nuvo {
+
+class Dialect;
+
+// Named parameters without the leading colon: {{"CodigoTombo", 12}}.
+using Params = QVariantMap;
+
+// The one connection `BASE`: every window reads and writes through it. Statements are plain SQL
+// with named parameters; a failed statement throws DatabaseError.
+class Database {
+public:
+    explicit Database(const QString& connectionName = QStringLiteral("BASE"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection; on failure returns false and leaves the driver's text in errorText.
+    bool open(const ConnectionSettings& settings, QString* errorText = nullptr);
+    void close();
+    bool isOpen() const;
+
+    Backend backend() const { return m_settings.backend; }
+    const ConnectionSettings& settings() const { return m_settings; }
+    const Dialect& dialect() const { return *m_dialect; }
+    QSqlDatabase handle() const;
+    QString connectionName() const { return m_connectionName; }
+
+    // Runs one statement with its parameters and returns the query positioned before the first
+    // row. Only the parameters that the statement names are bound.
+    QSqlQuery exec(const QString& sql, const Params& params = {});
+    // First column of the first row, or a null value when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Number of rows the statement changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs a statement and reports success instead of throwing.
+    bool tryExecute(const QString& sql, const Params& params = {}, QString* errorText = nullptr);
+
+    // Called before every command; the main window installs the lost-connection check here.
+    void setBeforeCommand(std::function<void()> hook) { m_beforeCommand = std::move(hook); }
+    // Called with every failed command's error, before it is thrown.
+    void setOnError(std::function<void(const DatabaseError&)> hook) { m_onError = std::move(hook); }
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // Database engine and version, for the about box.
+    QString serverVersion();
+
+private:
+    void prepare(QSqlQuery& query, const QString& sql, const Params& params) const;
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+
+    QString m_connectionName;
+    ConnectionSettings m_settings;
+    std::unique_ptr<Dialect> m_dialect;
+    std::function<void()> m_beforeCommand;
+    std::function<void(const DatabaseError&)> m_onError;
+    int m_transactionDepth = 0;
+};
+
+// Commits on commit(); rolls back when left without committing (an exception, an early return).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+} // namespace nuvo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/backend.h"
+#include "data/connection_settings.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace nuvo {
+
+class Database;
+
+// What differs between the embedded database and the shared server. Statements elsewhere are
+// written once in the SQL both understand, helped by a few functions every connection has:
+//   getdate()              the database clock (audit rows);
+//   datediff_days(a, b)    whole days from a's day to b's day.
+// Text columns compare without regard to letter case (accented letters included) on both.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> create(Backend backend);
+
+    virtual Backend backend() const = 0;
+    virtual QString driverName() const = 0;
+    virtual QString engineName() const = 0;
+    virtual QString versionQuery() const = 0;
+    virtual void configure(QSqlDatabase& db, const ConnectionSettings& settings) const = 0;
+    // Runs right after the connection opens: pragmas, functions, session settings.
+    virtual void prepareConnection(Database& db) const = 0;
+
+    // Column types for the schema's placeholders {TEXT}, {DATETIME}, {MONEY}, {BLOB}, {ID}.
+    QString expandDdl(QString ddl) const;
+    virtual QString textType() const = 0;
+    virtual QString dateTimeType() const = 0;
+    virtual QString moneyType() const = 0;
+    virtual QString blobType() const = 0;
+    virtual QString identityKeyType() const = 0;
+
+    virtual bool tableExists(Database& db, const QString& table) const = 0;
+    // Lower-case column names of a table.
+    virtual QStringList columnsOf(Database& db, const QString& table) const = 0;
+    // Statement that makes a per-connection temporary table from a column list.
+    virtual QString createTemporaryTable(const QString& name, const QString& columns) const = 0;
+
+    // A value as the backend stores it: days and moments in one canonical form, flags as 0/1.
+    QVariant bindable(const QVariant& value) const;
+};
+
+// Reading back what the embedded database keeps as text.
+QDate asDate(const QVariant& value);
+QDateTime asDateTime(const QVariant& value);
+// The canonical text form of a moment in the embedded database ("2024-03-01 10:20:30.123").
+QString canonicalDateTimeText(const QDateTime& moment);
+
+} // namespace nuvo

@@ -1,0 +1,45 @@
+#include "data/postgres_dialect.h"
+
+#include "data/database.h"
+
+namespace nuvo {
+
+void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
+    db.setHostName(settings.server);
+    db.setPort(settings.port > 0 ? settings.port : 5432);
+    db.setDatabaseName(settings.database);
+    db.setUserName(settings.user);
+    // Without a password here, the driver takes it from the user's PostgreSQL password file.
+    if (!settings.password.isEmpty())
+        db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+}
+
+void PostgresDialect::prepareConnection(Database& db) const {
+    db.exec(QStringLiteral("set datestyle to 'ISO, YMD'"));
+    db.exec(QStringLiteral("set client_min_messages to warning"));
+}
+
+bool PostgresDialect::tableExists(Database& db, const QString& table) const {
+    return db.scalar(QStringLiteral("select count(*) from information_schema.tables where "
+                                    "table_schema = current_schema() and table_name = lower(:name)"),
+                     {{QStringLiteral("name"), table}})
+               .toInt() > 0;
+}
+
+QStringList PostgresDialect::columnsOf(Database& db, const QString& table) const {
+    QStringList names;
+    QSqlQuery q = db.exec(QStringLiteral("select column_name from information_schema.columns where "
+                                         "table_schema = current_schema() and "
+                                         "table_name = lower(:name) order by ordinal_position"),
+                          {{QStringLiteral("name"), table}});
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+QString PostgresDialect::createTemporaryTable(const QString& name, const QString& columns) const {
+    return QStringLiteral("create temporary table %1 (%2)").arg(name, expandDdl(columns));
+}
+
+} // namespace nuvo

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace nuvo {
+
+class Database;
+
+// Brings a database up to date at every start: creates the missing tables, adds missing columns,
+// indexes and the helper functions, then the reference rows a new library needs. Running it again
+// changes nothing.
+void updateSchema(Database& db);
+
+// The reference rows: patron kinds, copy statuses, the library profile row 1, a parameters row,
+// a payment-settings row and one loan term per patron kind. Only missing rows are added.
+void insertReferenceRows(Database& db);
+
+} // namespace nuvo

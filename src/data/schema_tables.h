@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace nuvo {
+
+// One table of the library database. The body lists one column per line (name first), then its
+// constraints; types use the placeholders that the dialect expands.
+struct TableDefinition {
+    QString name;
+    QString body;
+};
+
+const std::vector<TableDefinition>& schemaTables();
+// Indexes and the other statements that follow the tables; each is safe to run again.
+const std::vector<QString>& schemaIndexes();
+
+} // namespace nuvo

@@ -1,0 +1,141 @@
+#include "data/sqlite_dialect.h"
+
+#include "data/database.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace nuvo {
+
+namespace {
+
+QString textArg(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
+}
+
+// Letter case never matters in comparisons, accented letters included; accents themselves do.
+int compareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    const int result = QString::compare(left, right, Qt::CaseInsensitive);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+bool likeMatches(const QString& text, qsizetype t, const QString& pattern, qsizetype p,
+                 QChar escape) {
+    while (p < pattern.size()) {
+        const QChar c = pattern.at(p);
+        if (!escape.isNull() && c == escape && p + 1 < pattern.size()) {
+            if (t >= text.size() || text.at(t) != pattern.at(p + 1))
+                return false;
+            ++t;
+            p += 2;
+        } else if (c == QLatin1Char('%')) {
+            while (p < pattern.size() && pattern.at(p) == QLatin1Char('%'))
+                ++p;
+            if (p == pattern.size())
+                return true;
+            for (qsizetype k = t; k <= text.size(); ++k)
+                if (likeMatches(text, k, pattern, p, escape))
+                    return true;
+            return false;
+        } else if (c == QLatin1Char('_')) {
+            if (t >= text.size())
+                return false;
+            ++t;
+            ++p;
+        } else {
+            if (t >= text.size() || text.at(t) != c)
+                return false;
+            ++t;
+            ++p;
+        }
+    }
+    return t == text.size();
+}
+
+// "pattern LIKE text" arrives as like(pattern, text [, escape]).
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString pattern = textArg(argv[0]).toCaseFolded();
+    const QString text = textArg(argv[1]).toCaseFolded();
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]).toCaseFolded();
+        if (e.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(context, likeMatches(text, 0, pattern, 0, escape) ? 1 : 0);
+}
+
+void getdateFunction(sqlite3_context* context, int, sqlite3_value**) {
+    const QByteArray now = canonicalDateTimeText(QDateTime::currentDateTime()).toUtf8();
+    sqlite3_result_text(context, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+void datediffFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QDate from = asDate(textArg(argv[0]));
+    const QDate to = asDate(textArg(argv[1]));
+    if (!from.isValid() || !to.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, from.daysTo(to));
+}
+
+} // namespace
+
+void SqliteDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
+    db.setDatabaseName(settings.database);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+}
+
+void SqliteDialect::prepareConnection(Database& db) const {
+    const QVariant handle = db.handle().driver()->handle();
+    auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_collation(sqlite, "NUVO_CI", SQLITE_UTF8, nullptr, compareNoCase);
+    sqlite3_create_function(sqlite, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(sqlite, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(sqlite, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr,
+                            nullptr);
+    sqlite3_create_function(sqlite, "datediff_days", 2, flags, nullptr, datediffFunction, nullptr,
+                            nullptr);
+    db.exec(QStringLiteral("pragma foreign_keys = on"));
+    if (db.settings().database != QLatin1String(":memory:"))
+        db.exec(QStringLiteral("pragma journal_mode = wal"));
+}
+
+bool SqliteDialect::tableExists(Database& db, const QString& table) const {
+    return db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' "
+                                    "and lower(name) = lower(:name)"),
+                     {{QStringLiteral("name"), table}})
+               .toInt() > 0;
+}
+
+QStringList SqliteDialect::columnsOf(Database& db, const QString& table) const {
+    QStringList names;
+    QSqlQuery q = db.exec(QStringLiteral("select name from pragma_table_info(:name)"),
+                          {{QStringLiteral("name"), table}});
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+QString SqliteDialect::createTemporaryTable(const QString& name, const QString& columns) const {
+    return QStringLiteral("create temporary table %1 (%2)").arg(name, expandDdl(columns));
+}
+
+} // namespace nuvo

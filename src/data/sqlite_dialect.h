@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/dialect.h"
+
+namespace nuvo {
+
+class SqliteDialect : public Dialect {
+public:
+    Backend backend() const override { return Backend::SQLite; }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    QString engineName() const override { return QStringLiteral("SQLite"); }
+    QString versionQuery() const override { return QStringLiteral("select sqlite_version()"); }
+    void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
+    void prepareConnection(Database& db) const override;
+
+    QString textType() const override { return QStringLiteral("TEXT COLLATE NUVO_CI"); }
+    QString dateTimeType() const override { return QStringLiteral("TEXT"); }
+    QString moneyType() const override { return QStringLiteral("NUMERIC"); }
+    QString blobType() const override { return QStringLiteral("BLOB"); }
+    QString identityKeyType() const override {
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+
+    bool tableExists(Database& db, const QString& table) const override;
+    QStringList columnsOf(Database& db, const QString& table) const override;
+    QString createTemporaryTable(const QString& name, const QString& columns) const override;
+};
+
+} // namespace nuvo

@@ -1,0 +1,113 @@
+#include "data/dialect.h"
+#include "support/test_database.h"
+
+using namespace nuvo;
+using nuvo::test::DatabaseTest;
+
+class DatabaseBehaviour : public DatabaseTest {
+protected:
+    void addAuthor(int code, const QString& name) {
+        m_db->execute("insert into bib_autor (CodigoAutor, Nome) values (:c, :n)",
+                      {{"c", code}, {"n", name}});
+    }
+};
+
+TEST_F(DatabaseBehaviour, TextComparesWithoutLetterCaseAccentsIncluded) {
+    addAuthor(1, "JOSÉ DE ALENCAR");
+    addAuthor(2, "José Saramago");
+    addAuthor(3, "JOSE LINS DO REGO");
+    const struct {
+        const char* sql;
+        QString value;
+        int expected;
+    } cases[] = {
+        {"select count(*) from bib_autor where Nome = :v", "josé de alencar", 1},
+        {"select count(*) from BIB_AUTOR where nome = :v", "JOSÉ SARAMAGO", 1},
+        // Accents still matter: "JOSE" is not "JOSÉ".
+        {"select count(*) from bib_autor where Nome = :v", "JOSE DE ALENCAR", 0},
+        {"select count(*) from bib_autor where Nome like :v", "josé%", 2},
+        {"select count(*) from bib_autor where Nome like :v", "%SARAMAGO", 1},
+        {"select count(*) from bib_autor where Nome like :v", "jos_ %", 3},
+        {"select count(*) from bib_autor where Nome like :v", "%ç%", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_db->scalar(c.sql, {{"v", c.value}}).toInt(), c.expected)
+            << c.sql << " / " << c.value.toStdString();
+}
+
+TEST_F(DatabaseBehaviour, ColumnNamesAnswerInAnyLetterCase) {
+    addAuthor(4, "MACHADO DE ASSIS");
+    QSqlQuery q = m_db->exec("select CodigoAutor, NOME from BIB_Autor");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("codigoautor").toInt(), 4);
+    EXPECT_EQ(q.value("Nome").toString(), "MACHADO DE ASSIS");
+}
+
+TEST_F(DatabaseBehaviour, DaysAndMomentsRoundTrip) {
+    const QDateTime moment(QDate(2024, 2, 29), QTime(13, 45, 10, 250));
+    m_db->execute("insert into BIB_Log (evento, data, usuario, descricao) values (1, :d, 'A', 'x')",
+                  {{"d", moment}});
+    m_db->execute("insert into BIB_Feriados (dia, mes) values (25, 12)");
+    EXPECT_EQ(asDateTime(m_db->scalar("select data from BIB_Log")), moment);
+    // Comparing a stored moment with a bound day works on both backends.
+    EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log where data >= :d",
+                           {{"d", QDate(2024, 2, 29)}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log where data < :d", {{"d", QDate(2024, 2, 29)}})
+                  .toInt(),
+              0);
+}
+
+TEST_F(DatabaseBehaviour, HelperFunctions) {
+    EXPECT_EQ(m_db->scalar("select datediff_days(:a, :b)",
+                           {{"a", QDateTime(QDate(2024, 2, 28), QTime(23, 0))},
+                            {"b", QDate(2024, 3, 1)}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(m_db->scalar("select datediff_days(:a, :b)",
+                           {{"a", QDate(2024, 3, 1)}, {"b", QDate(2024, 2, 28)}})
+                  .toInt(),
+              -2);
+    const QDateTime now = asDateTime(m_db->scalar("select getdate()"));
+    EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_F(DatabaseBehaviour, ParameterUsedTwiceAndUnusedParametersIgnored) {
+    addAuthor(5, "CECÍLIA MEIRELES");
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_autor where CodigoAutor = :c or "
+                           "CodigoAutor = :c + 1",
+                           {{"c", 4}, {"unused", 1}, {"cc", 9}})
+                  .toInt(),
+              1);
+}
+
+TEST_F(DatabaseBehaviour, TransactionLeftUncommittedRollsBack) {
+    {
+        Transaction t(*m_db);
+        addAuthor(6, "CLARICE LISPECTOR");
+    }
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_autor").toInt(), 0);
+    {
+        Transaction outer(*m_db);
+        addAuthor(7, "GRACILIANO RAMOS");
+        try {
+            Transaction inner(*m_db);
+            addAuthor(7, "DUPLICADO");
+            inner.commit();
+        } catch (const DatabaseError&) {
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(m_db->scalar("select Nome from bib_autor").toString(), "GRACILIANO RAMOS");
+}
+
+TEST_F(DatabaseBehaviour, FailedStatementThrowsWithServerText) {
+    try {
+        m_db->exec("select * from tabela_que_nao_existe");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+        EXPECT_FALSE(e.isUniqueViolation());
+    }
+}

@@ -1,0 +1,138 @@
+#include "support/test_database.h"
+
+#include "data/dialect.h"
+#include "data/schema.h"
+#include "data/schema_tables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace nuvo::test {
+
+namespace {
+
+QString env(const char* name, const char* fallback = "") {
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? QString::fromUtf8(fallback) : QString::fromLocal8Bit(value);
+}
+
+ConnectionSettings postgresServer(const QString& database) {
+    ConnectionSettings s;
+    s.backend = Backend::PostgreSQL;
+    s.server = env("NUVO_TEST_PG_HOST", "127.0.0.1");
+    s.port = env("NUVO_TEST_PG_PORT", "5432").toInt();
+    s.user = env("NUVO_TEST_PG_USER", "postgres");
+    s.database = database;
+    s.workstation = QStringLiteral("TESTE");
+    return s;
+}
+
+// One database per test process, created on first use and dropped when the process ends.
+class ProcessDatabase {
+public:
+    ~ProcessDatabase() {
+        if (m_name.isEmpty() || backendUnderTest() != Backend::PostgreSQL)
+            return;
+        Database admin(QStringLiteral("nuvo_test_admin_drop"));
+        if (admin.open(postgresServer(QStringLiteral("postgres"))))
+            admin.tryExecute(QStringLiteral("drop database if exists %1 with (force)").arg(m_name));
+    }
+
+    ConnectionSettings fresh() {
+        return backendUnderTest() == Backend::PostgreSQL ? freshPostgres() : freshSqlite();
+    }
+
+private:
+    ConnectionSettings freshSqlite() {
+        if (m_template.isEmpty()) {
+            m_template = m_dir.filePath(QStringLiteral("template.db"));
+            ConnectionSettings s;
+            s.database = m_template;
+            Database db(QStringLiteral("nuvo_test_template"));
+            if (!db.open(s))
+                throw std::runtime_error("cannot create the SQLite template");
+            updateSchema(db);
+            db.exec(QStringLiteral("pragma journal_mode = delete"));
+        }
+        ConnectionSettings s;
+        s.database = m_dir.filePath(QStringLiteral("t%1.db").arg(++m_count));
+        QFile::copy(m_template, s.database);
+        return s;
+    }
+
+    ConnectionSettings freshPostgres() {
+        if (m_name.isEmpty()) {
+            m_name = QStringLiteral("nuvo_t_%1_%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+            Database admin(QStringLiteral("nuvo_test_admin"));
+            QString error;
+            if (!admin.open(postgresServer(QStringLiteral("postgres")), &error))
+                throw std::runtime_error(("cannot reach the test server: " + error).toStdString());
+            admin.execute(QStringLiteral("create database %1 template template0 encoding 'UTF8' "
+                                         "lc_collate 'C.UTF-8' lc_ctype 'C.UTF-8'")
+                              .arg(m_name));
+            Database db(QStringLiteral("nuvo_test_template"));
+            if (!db.open(postgresServer(m_name), &error))
+                throw std::runtime_error(error.toStdString());
+            updateSchema(db);
+            return postgresServer(m_name);
+        }
+        Database db(QStringLiteral("nuvo_test_reset"));
+        db.open(postgresServer(m_name));
+        QStringList tables;
+        for (const TableDefinition& table : schemaTables())
+            tables << table.name;
+        db.exec(QStringLiteral("truncate %1 restart identity cascade").arg(tables.join(", ")));
+        insertReferenceRows(db);
+        return postgresServer(m_name);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_template;
+    QString m_name;
+    int m_count = 0;
+};
+
+ProcessDatabase& processDatabase() {
+    static ProcessDatabase instance;
+    return instance;
+}
+
+} // namespace
+
+Backend backendUnderTest() {
+    return backendFromName(env("NUVO_TEST_DB", "sqlite"));
+}
+
+ConnectionSettings freshDatabase() {
+    return processDatabase().fresh();
+}
+
+void DatabaseTest::SetUp() {
+    if (backendUnderTest() == Backend::PostgreSQL && qEnvironmentVariableIsEmpty("NUVO_TEST_PG_PORT")) {
+        if (qEnvironmentVariableIsSet("NUVO_TEST_REQUIRE_PG"))
+            FAIL() << "NUVO_TEST_PG_PORT is not set: start the test server (scripts/test)";
+        GTEST_SKIP() << "no PostgreSQL test server configured";
+    }
+    m_settings = freshDatabase();
+    m_db = std::make_unique<Database>(QStringLiteral("BASE_TEST"));
+    QString error;
+    ASSERT_TRUE(m_db->open(m_settings, &error)) << error.toStdString();
+}
+
+void DatabaseTest::TearDown() {
+    m_db.reset();
+}
+
+std::unique_ptr<Database> DatabaseTest::openOtherWorkstation() {
+    auto other = std::make_unique<Database>(QStringLiteral("BASE_OTHER"));
+    QString error;
+    if (!other->open(m_settings, &error))
+        ADD_FAILURE() << error.toStdString();
+    return other;
+}
+
+} // namespace nuvo::test

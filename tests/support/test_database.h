@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace nuvo::test {
+
+// The backend a database test runs on: NUVO_TEST_DB=sqlite (default) or postgres. The PostgreSQL
+// server comes from NUVO_TEST_PG_HOST / NUVO_TEST_PG_PORT / NUVO_TEST_PG_USER, which scripts/test
+// sets after starting a throwaway server.
+Backend backendUnderTest();
+
+// Connection settings for a fresh, up-to-date database holding only the reference rows.
+// Each test process gets its own database; every call empties it again.
+ConnectionSettings freshDatabase();
+
+// Fixture: m_db is open on a fresh database of the backend under test.
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A second, independent connection to the same database (another workstation).
+    std::unique_ptr<Database> openOtherWorkstation();
+
+    ConnectionSettings m_settings;
+    std::unique_ptr<Database> m_db;
+};
+
+} // namespace nuvo::test
