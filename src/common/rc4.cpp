@@ -17,7 +17,9 @@ QByteArray Rc4(const QByteArray& key, const QByteArray& data) {
     std::iota(state.begin(), state.end(), 0);
     unsigned char j = 0;
     for (std::size_t i = 0; i < state.size(); ++i) {
-        j += state[i] + static_cast<unsigned char>(key.at(static_cast<qsizetype>(i) % key.size()));
+        const auto keyByte =
+            static_cast<unsigned char>(key.at(static_cast<qsizetype>(i) % key.size()));
+        j = static_cast<unsigned char>(j + state[i] + keyByte);
         std::swap(state[i], state[j]);
     }
 

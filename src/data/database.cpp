@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QUuid>
+#include <atomic>
 
 namespace nuvo {
 
@@ -19,7 +19,13 @@ Backend backendFromName(const QString& name) {
                : Backend::SQLite;
 }
 
-Database::Database(const QString& connectionName) : m_connectionName(connectionName) {}
+Database::Database(const QString& connectionName) : m_connectionName(connectionName) {
+    static std::atomic<int> created{0};
+    if (m_connectionName.isEmpty()) {
+        const int n = created++;
+        m_connectionName = n == 0 ? QStringLiteral("BASE") : QStringLiteral("BASE_%1").arg(n);
+    }
+}
 
 Database::~Database() {
     close();

@@ -21,7 +21,8 @@ using Params = QVariantMap;
 // with named parameters; a failed statement throws DatabaseError.
 class Database {
 public:
-    explicit Database(const QString& connectionName = QStringLiteral("BASE"));
+    // The first connection of the process is named "BASE"; later ones get a name of their own.
+    explicit Database(const QString& connectionName = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -21,9 +21,10 @@ void PostgresDialect::prepareConnection(Database& db) const {
 }
 
 bool PostgresDialect::tableExists(Database& db, const QString& table) const {
-    return db.scalar(QStringLiteral("select count(*) from information_schema.tables where "
-                                    "table_schema = current_schema() and table_name = lower(:name)"),
-                     {{QStringLiteral("name"), table}})
+    return db.scalar(
+                 QStringLiteral("select count(*) from information_schema.tables where "
+                                "table_schema = current_schema() and table_name = lower(:name)"),
+                 {{QStringLiteral("name"), table}})
                .toInt() > 0;
 }
 

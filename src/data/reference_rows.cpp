@@ -19,7 +19,8 @@ void insertReferenceRows(Database& db) {
         const char* description;
     } kinds[] = {{1, "Aluno"}, {2, "Professor"}, {3, "Funcionário"}};
     for (const auto& kind : kinds) {
-        if (!exists(db, "select 1 from BIB_TipoUsuario where CodigoTipoUsuario = :c", {{"c", kind.code}}))
+        if (!exists(db, "select 1 from BIB_TipoUsuario where CodigoTipoUsuario = :c",
+                    {{"c", kind.code}}))
             db.exec("insert into BIB_TipoUsuario (CodigoTipoUsuario, Descricao) values (:c, :d)",
                     {{"c", kind.code}, {"d", QString::fromUtf8(kind.description)}});
     }
@@ -28,7 +29,7 @@ void insertReferenceRows(Database& db) {
         int code;
         const char* description;
         int history;
-    } statuses[] = {{1, "Disponivel", 1}, {2, "Emprestado", 0},  {3, "Reservado", 0},
+    } statuses[] = {{1, "Disponivel", 1},     {2, "Emprestado", 0}, {3, "Reservado", 0},
                     {4, "Em restauração", 1}, {5, "Extraviado", 1}, {6, "Baixado", 1}};
     for (const auto& status : statuses) {
         if (!exists(db, "select 1 from bib_situacaoexemplar where CodigoSituacaoExemplar = :c",
@@ -52,13 +53,14 @@ void insertReferenceRows(Database& db) {
         int kind;
         const char* description;
         int days;
-    } terms[] = {{1, "Aluno - 7 dias", 7}, {2, "Professor - 15 dias", 15}, {3, "Funcionário - 15 dias", 15}};
+    } terms[] = {
+        {1, "Aluno - 7 dias", 7}, {2, "Professor - 15 dias", 15}, {3, "Funcionário - 15 dias", 15}};
     for (const auto& term : terms) {
         if (exists(db, "select 1 from BIB_UsuarioPrazo where CodigoTipoUsuario = :k",
                    {{"k", term.kind}}))
             continue;
-        const int key = db.scalar("select coalesce(max(CodigoPrazo), 0) + 1 from BIB_UsuarioPrazo")
-                            .toInt();
+        const int key =
+            db.scalar("select coalesce(max(CodigoPrazo), 0) + 1 from BIB_UsuarioPrazo").toInt();
         db.exec("insert into BIB_UsuarioPrazo (CodigoPrazo, CodigoTipoUsuario, Descricao, prazo, "
                 "ordem, LimiteEmp, LimiteArea, LimiteRenova, MultaDia, NovoEmprestimo, "
                 "LimiteRenovaMultiplas, ViasRecibo) values (:p, :k, :d, :dias, 1, 3, 2, :dias, "

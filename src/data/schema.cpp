@@ -20,7 +20,8 @@ std::vector<ColumnLine> columnLines(const QString& body) {
     std::vector<ColumnLine> columns;
     for (QString line : body.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         line = line.trimmed();
-        if (line.startsWith(QLatin1String("constraint")) || line.startsWith(QLatin1String("references")))
+        if (line.startsWith(QLatin1String("constraint")) ||
+            line.startsWith(QLatin1String("references")))
             break;
         if (line.endsWith(QLatin1Char(',')))
             line.chop(1);

@@ -33,13 +33,12 @@ TEST(Cp1252, BytesMapToTheirWindows1252Characters) {
 
 TEST(Cp1252, CharactersOutsideTheSetBecomeQuestionMarks) {
     const std::vector<std::pair<QString, QByteArray>> cases = {
-        {QStringLiteral(u"a€b"), QByteArray("a\x80"
-                                            "b")},
-        {QStringLiteral(u"日本"), QByteArray("??")},
-        {QStringLiteral(u"x😀y"), QByteArray("x?y")}, // one surrogate pair, one byte
-        {QString(QChar(0x0080)), QByteArray("?")},   // C1 control whose byte means '€'
-        {QString(QChar(0x0100)), QByteArray("?")},
-        {QString(), QByteArray()},
+        {QStringLiteral(u"a€b"), QByteArray("a\200b")}, // represented
+        {QStringLiteral(u"日本"), QByteArray("??")},    // outside the set
+        {QStringLiteral(u"x😀y"), QByteArray("x?y")},    // one surrogate pair, one byte
+        {QString(QChar(0x0080)), QByteArray("?")},      // C1 control whose byte means '€'
+        {QString(QChar(0x0100)), QByteArray("?")},      // Latin Extended-A
+        {QString(), QByteArray()},                      // nothing
     };
     for (const auto& [text, bytes] : cases)
         EXPECT_EQ(nuvo::toCp1252(text), bytes) << text.toStdString();

@@ -143,9 +143,7 @@ struct ScrambleCase {
 TEST(ScrambleText, XorsWindows1252BytesExceptWhereTheyEqualTheKey) {
     const std::vector<ScrambleCase> cases = {
         {QStringLiteral("abc"), QStringLiteral("abd"), QByteArray("ab\x07")},
-        {QStringLiteral("AAAA"), QStringLiteral("AB"),
-         QByteArray("A\x03"
-                    "A\x03")},
+        {QStringLiteral("AAAA"), QStringLiteral("AB"), QByteArray("A\003A\003")},
         {QStringLiteral(u"é"), QStringLiteral("!"), QByteArray("\xc8")}, // È
         {QStringLiteral(u"€"), QStringLiteral(" "), QByteArray("\xa0")}, // no-break space
         {QStringLiteral("secret"), QString(), QByteArray("secret")},     // no key
@@ -250,13 +248,11 @@ struct CodesCase {
 
 TEST(DecodeCharCodes, GivesOneBytePerCode) {
     const std::vector<CodesCase> cases = {
-        {QStringLiteral("#27#69"), QByteArray("\x1b"
-                                              "E")},
+        {QStringLiteral("#27#69"), QByteArray("\033E")},
         {QStringLiteral("#27#119"), QByteArray("\x1bw")},
         {QStringLiteral("#27#112#0#25#250"), QByteArray("\x1bp\x00\x19\xfa", 5)},
-        {QStringLiteral("negrito=#27#69"), QByteArray("\x1b"
-                                                      "E")}, // text before '#' ignored
-        {QStringLiteral("#283"), QByteArray("\x1b")},        // low 8 bits
+        {QStringLiteral("negrito=#27#69"), QByteArray("\033E")}, // text before '#' ignored
+        {QStringLiteral("#283"), QByteArray("\x1b")},            // low 8 bits
         {QStringLiteral("#-1"), QByteArray("\xff")},
         {QStringLiteral("#128#157"), QByteArray("\x80\x9d")},
         {QString(), QByteArray()},

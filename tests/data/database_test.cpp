@@ -50,21 +50,22 @@ TEST_F(DatabaseBehaviour, DaysAndMomentsRoundTrip) {
     m_db->execute("insert into BIB_Feriados (dia, mes) values (25, 12)");
     EXPECT_EQ(asDateTime(m_db->scalar("select data from BIB_Log")), moment);
     // Comparing a stored moment with a bound day works on both backends.
-    EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log where data >= :d",
-                           {{"d", QDate(2024, 2, 29)}})
-                  .toInt(),
-              1);
-    EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log where data < :d", {{"d", QDate(2024, 2, 29)}})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        m_db->scalar("select count(*) from BIB_Log where data >= :d", {{"d", QDate(2024, 2, 29)}})
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        m_db->scalar("select count(*) from BIB_Log where data < :d", {{"d", QDate(2024, 2, 29)}})
+            .toInt(),
+        0);
 }
 
 TEST_F(DatabaseBehaviour, HelperFunctions) {
-    EXPECT_EQ(m_db->scalar("select datediff_days(:a, :b)",
-                           {{"a", QDateTime(QDate(2024, 2, 28), QTime(23, 0))},
-                            {"b", QDate(2024, 3, 1)}})
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        m_db->scalar("select datediff_days(:a, :b)",
+                     {{"a", QDateTime(QDate(2024, 2, 28), QTime(23, 0))}, {"b", QDate(2024, 3, 1)}})
+            .toInt(),
+        2);
     EXPECT_EQ(m_db->scalar("select datediff_days(:a, :b)",
                            {{"a", QDate(2024, 3, 1)}, {"b", QDate(2024, 2, 28)}})
                   .toInt(),

@@ -28,8 +28,9 @@ TEST_F(Procedures, ReservationQueueOldestFirstWithPatronNames) {
     reserve(2, 1, 10, QDateTime(day, QTime(9, 0)));
     reserve(3, 3, 1, QDateTime(day.addDays(1), QTime(8, 0)));
     QSqlQuery q = reservasExemplar(*m_db, 500);
-    const QStringList expectedColumns = {"codigoreserva", "nome", "email", "datareserva",
-                                         "datalimitereserva", "codigousuario", "codigotombo"};
+    const QStringList expectedColumns = {
+        "codigoreserva",     "nome",          "email",      "datareserva",
+        "datalimitereserva", "codigousuario", "codigotombo"};
     for (int i = 0; i < expectedColumns.size(); ++i)
         EXPECT_EQ(q.record().fieldName(i).toLower(), expectedColumns[i]);
     QStringList names;

@@ -70,8 +70,8 @@ TEST_F(SchemaTest, ReferenceRowsForANewLibrary) {
     EXPECT_EQ(m_db->scalar("select count(*) from bib where cod_bib = 1").toInt(), 1);
     EXPECT_EQ(m_db->scalar("select count(*) from param").toInt(), 1);
     EXPECT_EQ(m_db->scalar("select count(*) from fbanco").toInt(), 1);
-    EXPECT_EQ(m_db->scalar("select count(distinct CodigoTipoUsuario) from BIB_UsuarioPrazo").toInt(),
-              3);
+    EXPECT_EQ(
+        m_db->scalar("select count(distinct CodigoTipoUsuario) from BIB_UsuarioPrazo").toInt(), 3);
     EXPECT_EQ(m_db->scalar("select google from bib").toInt(), 0);
 }
 

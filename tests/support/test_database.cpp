@@ -112,7 +112,8 @@ ConnectionSettings freshDatabase() {
 }
 
 void DatabaseTest::SetUp() {
-    if (backendUnderTest() == Backend::PostgreSQL && qEnvironmentVariableIsEmpty("NUVO_TEST_PG_PORT")) {
+    if (backendUnderTest() == Backend::PostgreSQL &&
+        qEnvironmentVariableIsEmpty("NUVO_TEST_PG_PORT")) {
         if (qEnvironmentVariableIsSet("NUVO_TEST_REQUIRE_PG"))
             FAIL() << "NUVO_TEST_PG_PORT is not set: start the test server (scripts/test)";
         GTEST_SKIP() << "no PostgreSQL test server configured";

@@ -1,0 +1,40 @@
+#include "shell/session.h"
+#include "shell/startup.h"
+#include "shell/tconfig.h"
+#include "shell/tmain.h"
+#include "shell/window_wiring.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nuvo - Biblioteca"));
+    QApplication::setOrganizationName(QStringLiteral("Morvane"));
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
+    QTranslator qtTranslation;
+    if (qtTranslation.load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslation);
+
+    nuvo::Session session;
+    nuvo::Tmain window(session);
+    nuvo::Startup startup(session, [&] {
+        nuvo::Tconfig dialog(session, &window);
+        dialog.exec();
+    });
+    try {
+        if (startup.run() == nuvo::Startup::Result::Quit)
+            return 1;
+    } catch (const nuvo::DatabaseError& e) {
+        session.messages.error(e.text(), QStringLiteral("Nuvo"));
+        return 1;
+    }
+    window.refreshStatusBar();
+    nuvo::wireWindows(window, session);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/connection_settings.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace nuvo {
+
+// This workstation's connection settings ("Software\Morvane\Nuvo"; a config file on Linux).
+// The user name is kept scrambled; a PostgreSQL password goes to the user's standard PostgreSQL
+// password file instead of the settings. Built-in values (the default user's password, the
+// scrambling key) are settings too, never compiled in.
+class ConnectionStore {
+public:
+    // Uses the native settings of the organisation "Morvane", application "Nuvo".
+    ConnectionStore();
+    // Uses the given settings object (tests point it at a file of their own).
+    explicit ConnectionStore(std::shared_ptr<QSettings> settings);
+
+    ConnectionSettings read();
+    // Stores the settings as the connection dialog does: empty user becomes "sa", empty database
+    // "DAV2003", empty password the configured default password.
+    void write(const ConnectionSettings& settings);
+    // True when nothing at all has been stored yet (a new workstation).
+    bool isEmpty() const;
+
+    QString scrambleKey();
+    QString value(const QString& key, const QString& fallback = {}) const;
+    void setValue(const QString& key, const QString& value);
+    QSettings& settings() { return *m_settings; }
+
+    // Where a PostgreSQL password is kept: $PGPASSFILE or ~/.pgpass.
+    static QString passwordFilePath();
+    static QString readPassword(const ConnectionSettings& settings);
+    static bool writePassword(const ConnectionSettings& settings, const QString& password);
+
+private:
+    std::shared_ptr<QSettings> m_settings;
+};
+
+} // namespace nuvo

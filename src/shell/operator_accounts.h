@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace nuvo {
+
+class Database;
+class Session;
+
+// The library's operators: rows of the shared `usuarios` table with the library profile 88.
+// Passwords are stored as Argon2id hashes.
+inline constexpr int libraryOperatorProfile = 88;
+
+// The columns an operator's account dialog edits.
+struct OperatorAccount {
+    std::optional<int> cod_user; // empty for a new operator
+    QString nome;
+    QString login;
+    QString email;
+    bool alterar_senha = false;
+    bool ativo = true;             // `status`
+    bool super_biblioteca = false; // written only when the operator is added
+};
+
+std::optional<OperatorAccount> readOperatorAccount(Database& db, int cod_user);
+
+// Adds or updates the operator with the given password, today's date and the library profile.
+// The failed-attempt counter and the last sign-in are left as they are.
+void saveOperatorAccount(Session& session, OperatorAccount& account, const QString& password);
+
+// Stores a new password chosen by the operator and clears the forced-change flag.
+// False when no operator has that login.
+bool changeOperatorPassword(Session& session, const QString& login, const QString& password);
+
+void deleteOperatorAccount(Database& db, int cod_user);
+
+// True once any library operator exists, blocked ones included.
+bool hasLibraryOperator(Database& db);
+
+} // namespace nuvo

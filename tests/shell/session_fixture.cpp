@@ -1,0 +1,44 @@
+#include "shell/session_fixture.h"
+
+namespace nuvo::test {
+
+std::unique_ptr<Session> SessionTest::makeSession() {
+    auto settings =
+        std::make_shared<QSettings>(m_dir.filePath("settings.ini"), QSettings::IniFormat);
+    auto s = std::make_unique<Session>(settings, m_dir.filePath("nuvo/config.ini"));
+    s->messages.script();
+    s->fileDialogs.script();
+    s->terminate = [this](int code) { m_exitCodes << code; };
+    s->openUrl = [this](const QUrl& url) {
+        m_openedUrls << url;
+        return true;
+    };
+    return s;
+}
+
+void SessionTest::storeConnectionSettings(Session& s) const {
+    ConnectionSettings c = m_settings;
+    c.workstation = QStringLiteral("ESTACAO01");
+    if (c.backend == Backend::SQLite)
+        c.server = QStringLiteral("localhost");
+    s.connection.write(c);
+}
+
+void SessionTest::SetUp() {
+    DatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    qputenv("PGPASSFILE", m_dir.filePath("pgpass").toLocal8Bit());
+    m_session = makeSession();
+    m_session->takeConnectionSettings(m_settings);
+    QString error;
+    ASSERT_TRUE(m_session->BASE.open(m_settings, &error)) << error.toStdString();
+    m_session->school_year = QString::number(QDate::currentDate().year());
+}
+
+void SessionTest::TearDown() {
+    m_session.reset();
+    DatabaseTest::TearDown();
+}
+
+} // namespace nuvo::test

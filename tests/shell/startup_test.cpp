@@ -1,0 +1,164 @@
+#include "data/dialect.h"
+#include "shell/session_fixture.h"
+#include "shell/startup.h"
+
+using namespace nuvo;
+using nuvo::test::SessionTest;
+
+class StartupTest : public SessionTest {
+protected:
+    // A second start on the same database, as another run of the program would do it.
+    Startup::Result start(Session& s, std::function<void()> dialog = {}) {
+        Startup startup(s, [&] {
+            ++m_dialogs;
+            if (dialog)
+                dialog();
+        });
+        return startup.run();
+    }
+    int m_dialogs = 0;
+};
+
+TEST_F(StartupTest, MissingSettingsOpenTheDialogFirst) {
+    auto s = makeSession();
+    EXPECT_EQ(start(*s,
+                    [&] {
+                        storeConnectionSettings(*s);
+                        s->takeConnectionSettings(s->connection.read());
+                    }),
+              Startup::Result::Ready);
+    EXPECT_EQ(m_dialogs, 1);
+    EXPECT_TRUE(s->BASE.isOpen());
+    EXPECT_TRUE(s->messages.shown().isEmpty());
+}
+
+TEST_F(StartupTest, UnreachableDatabaseGetsOneRetryThenEnds) {
+    auto s = makeSession();
+    ConnectionSettings bad = m_settings;
+    bad.workstation = "ESTACAO01";
+    bad.server = "localhost";
+    if (bad.backend == Backend::PostgreSQL)
+        bad.port = 1;
+    else
+        bad.database = m_dir.filePath("pasta-inexistente/biblioteca.db");
+    s->connection.write(bad);
+    const QStringList keysBefore = s->connection.settings().allKeys();
+
+    EXPECT_EQ(start(*s), Startup::Result::Quit);
+    EXPECT_EQ(m_dialogs, 1);
+    ASSERT_EQ(s->messages.shown().size(), 2);
+    EXPECT_TRUE(s->messages.shown()[0].text.startsWith("1 - Erro no Acesso ao Banco de Dados!\r"));
+    EXPECT_TRUE(s->messages.shown()[1].text.startsWith("2 - Erro no Acesso ao Banco de Dados!\r"));
+    EXPECT_EQ(s->messages.shown()[1].title, "Nuvo");
+    EXPECT_EQ(s->messages.shown()[1].icon, MessageIcon::Error);
+    EXPECT_FALSE(s->BASE.isOpen());
+    EXPECT_EQ(s->connection.settings().allKeys(), keysBefore);
+}
+
+TEST_F(StartupTest, DialogFixingTheSettingsLetsTheSecondAttemptConnect) {
+    auto s = makeSession();
+    ConnectionSettings bad = m_settings;
+    bad.workstation = "ESTACAO01";
+    bad.server = "localhost";
+    bad.port = 1;
+    bad.database = bad.backend == Backend::SQLite ? m_dir.filePath("x/y.db") : "nao_existe";
+    s->connection.write(bad);
+    EXPECT_EQ(start(*s, [&] { s->takeConnectionSettings(m_settings); }), Startup::Result::Ready);
+    EXPECT_EQ(s->messages.shownTexts().size(), 1);
+}
+
+TEST_F(StartupTest, ExpiredReservationsArePurged) {
+    const QDate today(2024, 6, 12);
+    const struct {
+        int code;
+        QVariant limit;
+        bool kept;
+    } cases[] = {{1, QDate(2024, 6, 10), false},
+                 {2, QDateTime(QDate(2024, 6, 11), QTime(0, 0)), false},
+                 {3, QDate(2024, 6, 12), true},
+                 {4, QVariant(), true}};
+    for (const auto& c : cases)
+        m_db->execute("insert into bib_reserva (CodigoReserva, DataReserva, DataLimiteReserva, "
+                      "CodigoTipoUsuario, CodigoUsuario, CodigoTombo) values (:r, :d, :l, 1, 1, 1)",
+                      {{"r", c.code}, {"d", QDate(2024, 6, 1)}, {"l", c.limit}});
+    session().clock.pin(today);
+    Startup(session(), {}).purgeExpiredReservations();
+    for (const auto& c : cases)
+        EXPECT_EQ(m_db->scalar("select count(*) from bib_reserva where CodigoReserva = :r",
+                               {{"r", c.code}})
+                      .toInt(),
+                  c.kept ? 1 : 0)
+            << c.code;
+}
+
+TEST_F(StartupTest, LibraryProfileFillsTheSession) {
+    m_db->execute("update bib set EmpresaNome = 'COLÉGIO ESTADUAL', biblioteca = 'SALA DE LEITURA',"
+                  " Mamata = 1, ReciboReduzido = 1, ReciboRodape = null where cod_bib = 1");
+    session().clock.pin(QDate(2031, 3, 3));
+    Startup(session(), {}).loadLibraryProfile();
+    EXPECT_EQ(session().institution_name, "COLÉGIO ESTADUAL");
+    EXPECT_EQ(session().library_name, "SALA DE LEITURA");
+    EXPECT_EQ(session().school_year, "2031");
+    EXPECT_TRUE(session().soft_limits);
+    EXPECT_TRUE(session().short_receipt);
+    EXPECT_FALSE(session().patron_editing);
+    EXPECT_EQ(session().receipt_footer, "");
+
+    m_db->execute("delete from bib");
+    Startup(session(), {}).loadLibraryProfile();
+    EXPECT_EQ(session().institution_name, "xxx");
+    EXPECT_EQ(session().library_name, "xxx");
+    EXPECT_EQ(session().school_year, "2007");
+    EXPECT_FALSE(session().soft_limits);
+}
+
+TEST_F(StartupTest, VersionCheck) {
+    Startup startup(session(), {});
+    // The first workstation stamps the database with its own version.
+    EXPECT_TRUE(startup.checkVersion());
+    const QString own = m_db->scalar("select versao from bib").toString();
+    EXPECT_FALSE(own.isEmpty());
+
+    // An older stamp is left alone.
+    m_db->execute("update bib set versao = '0.9.0.0'");
+    EXPECT_TRUE(startup.checkVersion());
+    EXPECT_EQ(m_db->scalar("select versao from bib").toString(), "0.9.0.0");
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+
+    // A newer one asks; "Não" ends the program without opening anything.
+    m_db->execute("update bib set versao = '99.1.2.3'");
+    EXPECT_FALSE(startup.checkVersion());
+    ASSERT_EQ(session().messages.shown().size(), 1);
+    EXPECT_EQ(session().messages.shown()[0].title, "Nuvo Atualiza");
+    EXPECT_TRUE(m_openedUrls.isEmpty());
+
+    // "Sim" opens the installer on the configured host.
+    session().connection.setValue(Startup::installerHostKey, "atualiza.nuvo.example");
+    session().messages.queueAnswer(true);
+    EXPECT_FALSE(startup.checkVersion());
+    ASSERT_EQ(m_openedUrls.size(), 1);
+    EXPECT_EQ(m_openedUrls[0].toString(), "https://atualiza.nuvo.example/biblioteca/bib_99123.exe");
+}
+
+TEST_F(StartupTest, ShortDateFormatIsRefused) {
+    session().locale = QLocale(QLocale::English, QLocale::UnitedStates); // M/d/yy
+    session().clock.pin(QDate(2024, 3, 5));
+    EXPECT_FALSE(Startup(session(), {}).dateFormatIsUsable());
+    session().locale = QLocale(QLocale::Portuguese, QLocale::Brazil);
+    EXPECT_TRUE(Startup(session(), {}).dateFormatIsUsable());
+}
+
+TEST_F(StartupTest, SecondStartChangesNothing) {
+    auto first = makeSession();
+    storeConnectionSettings(*first);
+    ASSERT_EQ(start(*first), Startup::Result::Ready);
+    const int tables = m_db->scalar("select count(*) from bib_situacaoexemplar").toInt();
+    const QString stamp = m_db->scalar("select versao from bib").toString();
+    first.reset();
+    auto second = makeSession();
+    storeConnectionSettings(*second);
+    ASSERT_EQ(start(*second), Startup::Result::Ready);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_situacaoexemplar").toInt(), tables);
+    EXPECT_EQ(m_db->scalar("select versao from bib").toString(), stamp);
+    EXPECT_EQ(m_dialogs, 0);
+}
