@@ -46,7 +46,7 @@ struct DemoCertificate {
 // What the parts of the fill share: the database, the day the data lead up to, one seeded
 // random source (the same day always gives the same library), and what earlier parts made.
 struct DemoContext {
-    DemoContext(Database& database, const QDate& day);
+    DemoContext(Database& database, const QDate& day) : db(database), today(day), m_random(2024) {}
 
     int bounded(int n) { return int(m_random.bounded(n)); }
     int between(int low, int high) { return low + bounded(high - low + 1); }

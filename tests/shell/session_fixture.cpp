@@ -1,11 +1,13 @@
-#include "shell/session_fixture.h"
+#include "session_fixture.h"
+
+#include <QSettings>
 
 namespace nuvo::test {
 
 std::unique_ptr<Session> SessionTest::makeSession() {
     auto settings =
-        std::make_shared<QSettings>(m_dir.filePath("settings.ini"), QSettings::IniFormat);
-    auto s = std::make_unique<Session>(settings, m_dir.filePath("nuvo/config.ini"));
+        std::make_shared<QSettings>(m_dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    auto s = std::make_unique<Session>(settings, m_dir.filePath(QStringLiteral("nuvo/config.ini")));
     s->messages.script();
     s->fileDialogs.script();
     s->terminate = [this](int code) { m_exitCodes << code; };
@@ -28,7 +30,7 @@ void SessionTest::SetUp() {
     DatabaseTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    qputenv("PGPASSFILE", m_dir.filePath("pgpass").toLocal8Bit());
+    qputenv("PGPASSFILE", m_dir.filePath(QStringLiteral("pgpass")).toLocal8Bit());
     m_session = makeSession();
     m_session->takeConnectionSettings(m_settings);
     QString error;

@@ -96,12 +96,23 @@ private:
     int m_count = 0;
 };
 
-ProcessDatabase& processDatabase() {
-    static ProcessDatabase instance;
+std::unique_ptr<ProcessDatabase>& processDatabaseSlot() {
+    static std::unique_ptr<ProcessDatabase> instance;
     return instance;
 }
 
+ProcessDatabase& processDatabase() {
+    auto& slot = processDatabaseSlot();
+    if (!slot)
+        slot = std::make_unique<ProcessDatabase>();
+    return *slot;
+}
+
 } // namespace
+
+void releaseProcessDatabase() {
+    processDatabaseSlot().reset();
+}
 
 Backend backendUnderTest() {
     return backendFromName(env("NUVO_TEST_DB", "sqlite"));

@@ -17,6 +17,10 @@ Backend backendUnderTest();
 // Each test process gets its own database; every call empties it again.
 ConnectionSettings freshDatabase();
 
+// Drops this process's test database; the test program calls it before its application ends,
+// while the database drivers are still loaded.
+void releaseProcessDatabase();
+
 // Fixture: m_db is open on a fresh database of the backend under test.
 class DatabaseTest : public ::testing::Test {
 protected:

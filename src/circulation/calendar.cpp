@@ -1,0 +1,113 @@
+#include "circulation/calendar.h"
+
+#include "data/dialect.h"
+#include "shell/session.h"
+
+#include <QList>
+#include <utility>
+
+namespace nuvo {
+
+namespace {
+
+// Holidays are matched on day and month only, so 1 May is a holiday in every year.
+int holidayKey(int day, int month) {
+    return month * 100 + day;
+}
+
+int holidayKey(const QDate& day) {
+    return holidayKey(day.day(), day.month());
+}
+
+bool isWeekend(const QDate& day) {
+    return day.dayOfWeek() >= Qt::Saturday;
+}
+
+// The due date moves past at most this many non-working days.
+constexpr int maxDueDateSteps = 8;
+
+} // namespace
+
+Calendar::Calendar(Session& session) : m_session(session) {}
+
+const QSet<int>& Calendar::holidays() const {
+    if (!m_holidays) {
+        QSet<int> keys;
+        QSqlQuery rows = m_session.BASE.exec(
+            QStringLiteral("select dia, mes from BIB_Feriados order by mes, dia"));
+        while (rows.next())
+            keys.insert(holidayKey(rows.value(0).toInt(), rows.value(1).toInt()));
+        m_holidays = std::move(keys);
+    }
+    return *m_holidays;
+}
+
+bool Calendar::isWorkingDay(const QDate& day) const {
+    return !isWeekend(day) && !holidays().contains(holidayKey(day));
+}
+
+QDate Calendar::Datafinal(int days, const QDate& start) const {
+    QDate candidate = start.addDays(days);
+    for (int step = 0; step < maxDueDateSteps; ++step) {
+        if (isWorkingDay(candidate))
+            break;
+        candidate = candidate.addDays(1);
+    }
+    return candidate;
+}
+
+int Calendar::DiasUteis(const QDate& from, const QDate& to) const {
+    int count = 0;
+    for (QDate day = from; day < to; day = day.addDays(1))
+        if (isWorkingDay(day))
+            ++count;
+    return count;
+}
+
+int Calendar::DiasAtestado(int cod_alu, const QDate& from, const QDate& to) const {
+    if (!(from < to))
+        return 0;
+    // Certificates that reach into the period, clipped to it. Days are compared as dates (not as
+    // day and month), so a period longer than a year cannot pick up another year's certificate.
+    QList<std::pair<QDate, QDate>> covered;
+    QSqlQuery rows = m_session.BASE.exec(
+        QStringLiteral("select data_inicial, data_final from Atestado "
+                       "where cod_alu = :cod_alu and EF = 0 "
+                       "and data_final >= :data_inicial and data_inicial <= :data_final"),
+        {{QStringLiteral("cod_alu"), cod_alu},
+         {QStringLiteral("data_inicial"), from},
+         {QStringLiteral("data_final"), to}});
+    while (rows.next())
+        covered.append(
+            {std::max(asDate(rows.value(0)), from), std::min(asDate(rows.value(1)), to)});
+    if (covered.isEmpty())
+        return 0;
+    // Only days that counted as late can be excused: weekends and holidays are left out.
+    int count = 0;
+    for (QDate day = from; day < to; day = day.addDays(1)) {
+        if (!isWorkingDay(day))
+            continue;
+        for (const auto& [first, last] : covered) {
+            if (first <= day && day <= last) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+int Calendar::DiasDeAtraso(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const {
+    const QDate today = m_session.clock.today();
+    int late = DiasUteis(dueDate, today);
+    if (late > 0 && tipoUsuario == studentKind) {
+        const int excused = DiasAtestado(codigoUsuario, dueDate, today);
+        if (excused > 0) {
+            m_session.messages.show(QStringLiteral("Encontrei dias em atestado e descontei"));
+            late = std::max(0, late - excused);
+        }
+    }
+    return late;
+}
+
+} // namespace nuvo

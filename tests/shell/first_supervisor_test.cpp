@@ -1,0 +1,95 @@
+#include "session_fixture.h"
+
+#include "common/password_hash.h"
+#include "shell/first_supervisor.h"
+#include "shell/login.h"
+#include "shell/tcad_user_inc.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace nuvo;
+using nuvo::test::whenShown;
+
+namespace {
+
+const QString offer = QStringLiteral("Nenhum operador da biblioteca está cadastrado.\rDeseja "
+                                     "cadastrar agora o primeiro supervisor?");
+
+} // namespace
+
+class FirstSupervisor : public nuvo::test::SessionTest {
+protected:
+    int operators() { return m_db->scalar("select count(*) from usuarios").toInt(); }
+};
+
+TEST_F(FirstSupervisor, NotOfferedOnceALibraryOperatorExists) {
+    // A blocked operator still counts: locking accounts must not reopen the offer.
+    m_db->execute("insert into usuarios (nome, login, status, cod_perfil) values "
+                  "('X', 'X', 0, 88)");
+    EXPECT_FALSE(offerFirstSupervisor(session(), nullptr));
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+}
+
+TEST_F(FirstSupervisor, DeclinedOfferRegistersNobody) {
+    // Users of the school's other programs are no library operators.
+    m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('S', 'SECRETARIA', 5)");
+    session().messages.queueAnswer(false);
+    EXPECT_FALSE(offerFirstSupervisor(session(), nullptr));
+    EXPECT_EQ(session().messages.shownTexts(), QStringList{offer});
+    EXPECT_EQ(operators(), 1);
+}
+
+TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
+    session().messages.queueAnswer(true);
+    whenShown<Tcad_user_inc>([](Tcad_user_inc* dialog) {
+        EXPECT_FALSE(dialog->changeAtNextLogin()->isVisible());
+        EXPECT_FALSE(dialog->activeBox()->isVisible());
+        QTest::keyClicks(dialog->nameBox(), "ana bibliotecaria");
+        QTest::keyClicks(dialog->loginBox(), "ana");
+        QTest::keyClicks(dialog->passwordBox(), "livro2025");
+        QTest::keyClicks(dialog->confirmationBox(), "livro2024");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        // The same rules as every other password.
+        EXPECT_EQ(dialog->isVisible(), true);
+        dialog->confirmationBox()->setText("LIVRO2025");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(offerFirstSupervisor(session(), nullptr));
+    EXPECT_TRUE(session().messages.shownTexts().contains("Senhas Diferentes!"));
+
+    QSqlQuery q = m_db->exec("select * from usuarios");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("nome").toString(), "ANA BIBLIOTECARIA");
+    EXPECT_EQ(q.value("login").toString(), "ANA");
+    EXPECT_EQ(q.value("super_biblioteca").toInt(), 1);
+    EXPECT_EQ(q.value("status").toInt(), 1);
+    EXPECT_EQ(q.value("cod_perfil").toInt(), 88);
+    EXPECT_EQ(q.value("alterar_senha").toInt(), 0);
+    EXPECT_TRUE(isPasswordHash(q.value("senha").toString()));
+    EXPECT_FALSE(q.next());
+
+    Login login(session(), [](const QString&) { ADD_FAILURE() << "no forced change expected"; });
+    EXPECT_TRUE(login.cxButton2Click("ANA", "LIVRO2025"));
+    EXPECT_TRUE(session().super_user);
+
+    // From now on there is a library operator: no second offer.
+    session().messages.clearShown();
+    EXPECT_FALSE(offerFirstSupervisor(session(), nullptr));
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+}
+
+TEST_F(FirstSupervisor, OperatorRegisteredElsewhereMeanwhileWins) {
+    Tcad_user_inc dialog(session(), std::nullopt, nullptr, Tcad_user_inc::Mode::FirstSupervisor);
+    dialog.nameBox()->setText("INTRUSO");
+    dialog.loginBox()->setText("INTRUSO");
+    dialog.passwordBox()->setText("LIVRO2025");
+    dialog.confirmationBox()->setText("LIVRO2025");
+    m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('ANA', 'ANA', 88)");
+    EXPECT_FALSE(dialog.confirmar());
+    EXPECT_EQ(session().messages.lastText(), "Já existe um operador da biblioteca cadastrado.");
+    EXPECT_EQ(operators(), 1);
+    EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log").toInt(), 0);
+}

@@ -1,0 +1,271 @@
+#include "session_fixture.h"
+
+#include "common/password_hash.h"
+#include "common/text_routines.h"
+#include "shell/login.h"
+#include "shell/tcad_user_inc.h"
+
+#include <QCheckBox>
+#include <QHostInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+using namespace nuvo;
+
+namespace {
+
+const QString invalidOrBlocked = QStringLiteral(
+    "Usuário inválido ou está bloqueado!\rEntre em contato com o responsável pelo controle de "
+    "acessos");
+const QString accountLocked =
+    QStringLiteral("Conta bloqueada!\rEntre em contato com o responsável pelo controle de "
+                   "acessos:\rEncarregado de Proteção de Dados - DPO.");
+
+QString remainingText(int remaining) {
+    return QStringLiteral("Senha inválida!\rVocê ainda tem %1 tentativas. Após sua conta será "
+                          "bloqueada.")
+        .arg(remaining);
+}
+
+struct OperatorRow {
+    QString login = QStringLiteral("MARIA");
+    QVariant senha = hashPassword(QStringLiteral("LIVRO2024"));
+    int status = 1;
+    int cod_perfil = 88;
+    int alterar_senha = 0;
+    int super_biblioteca = 0;
+};
+
+} // namespace
+
+class LoginTest : public nuvo::test::SessionTest {
+protected:
+    int addOperator(const OperatorRow& row = {}) {
+        m_db->execute("insert into usuarios (nome, login, senha, status, cod_perfil, "
+                      "alterar_senha, super_biblioteca) values (:nome, :login, :senha, :status, "
+                      ":cod_perfil, :alterar_senha, :super)",
+                      {{"nome", "NOME DE " + row.login},
+                       {"login", row.login},
+                       {"senha", row.senha},
+                       {"status", row.status},
+                       {"cod_perfil", row.cod_perfil},
+                       {"alterar_senha", row.alterar_senha},
+                       {"super", row.super_biblioteca}});
+        return m_db->scalar("select cod_user from usuarios where login=:l", {{"l", row.login}})
+            .toInt();
+    }
+
+    bool signIn(const QString& user, const QString& password) {
+        Login login(session(), [this](const QString& forced) { m_forced << forced; });
+        return login.cxButton2Click(user, password);
+    }
+
+    QVariant column(const QString& name, const QString& login = QStringLiteral("MARIA")) {
+        return m_db->scalar("select " + name + " from usuarios where login=:l", {{"l", login}});
+    }
+
+    void expectAlert(const QString& text) {
+        ASSERT_FALSE(session().messages.shown().isEmpty());
+        const Messages::Shown& shown = session().messages.shown().last();
+        EXPECT_EQ(shown.text, text);
+        EXPECT_EQ(shown.title, "Alerta");
+        EXPECT_EQ(shown.icon, MessageIcon::Error);
+    }
+
+    QStringList m_forced;
+};
+
+TEST_F(LoginTest, WrongPasswordsCountDownThenLockTheAccount) {
+    addOperator();
+    for (int attempt = 1; attempt <= 9; ++attempt) {
+        EXPECT_FALSE(signIn("MARIA", "ERRADA123"));
+        expectAlert(remainingText(10 - attempt));
+        EXPECT_EQ(column("tentativas").toInt(), attempt);
+        EXPECT_EQ(column("status").toInt(), 1);
+    }
+    EXPECT_FALSE(signIn("MARIA", "ERRADA123"));
+    expectAlert(accountLocked);
+    EXPECT_EQ(column("status").toInt(), 0);
+    EXPECT_EQ(column("tentativas").toInt(), 10);
+    EXPECT_EQ(session().messages.shown().size(), 10);
+
+    // Once blocked, even the right password meets the one message for unknown and blocked users.
+    EXPECT_FALSE(signIn("MARIA", "LIVRO2024"));
+    expectAlert(invalidOrBlocked);
+    EXPECT_EQ(column("tentativas").toInt(), 10);
+    EXPECT_EQ(session().logged_in, 0);
+    EXPECT_TRUE(session().operator_login.isEmpty());
+}
+
+TEST_F(LoginTest, FailedAttemptRecordsWhereAndWhen) {
+    addOperator();
+    EXPECT_FALSE(signIn("MARIA", "ERRADA123"));
+    EXPECT_EQ(session().pc_name, QHostInfo::localHostName());
+    EXPECT_EQ(column("pc").toString(), session().pc_name);
+    EXPECT_EQ(column("ip").toString(), session().ip_address);
+    static const QRegularExpression ipv4(QStringLiteral("^(\\d{1,3}\\.){3}\\d{1,3}$"));
+    EXPECT_TRUE(session().ip_address.isEmpty() || ipv4.match(session().ip_address).hasMatch())
+        << session().ip_address.toStdString();
+    EXPECT_FALSE(column("data_login").isNull());
+    EXPECT_TRUE(column("sistema").isNull());
+}
+
+TEST_F(LoginTest, GoodSignInFillsTheSessionAndResetsTheCounter) {
+    const int code = addOperator({.super_biblioteca = 1});
+    m_db->execute("update usuarios set ativo=0, data_logoff=:d",
+                  {{"d", QDateTime::currentDateTime()}});
+    for (int i = 0; i < 5; ++i)
+        signIn("MARIA", "ERRADA123");
+    ASSERT_EQ(column("tentativas").toInt(), 5);
+    session().messages.clearShown();
+
+    EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_EQ(session().logged_in, 1);
+    EXPECT_EQ(session().operator_login, "MARIA");
+    EXPECT_EQ(session().operator_profile, "88");
+    EXPECT_EQ(session().operator_code, code);
+    EXPECT_TRUE(session().super_user);
+    EXPECT_EQ(column("tentativas").toInt(), 0);
+    EXPECT_EQ(column("ativo").toInt(), 1);
+    EXPECT_EQ(column("sistema").toString(), "B");
+    EXPECT_TRUE(column("data_logoff").isNull());
+    EXPECT_FALSE(column("data_login").isNull());
+    EXPECT_EQ(column("pc").toString(), QHostInfo::localHostName());
+}
+
+TEST_F(LoginTest, OperatorWithoutSupervisorRightIsNoSuperUser) {
+    addOperator();
+    session().super_user = true;
+    EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
+    EXPECT_FALSE(session().super_user);
+}
+
+TEST_F(LoginTest, UnknownBlockedAndForeignUsersGetOneMessageAndNoCount) {
+    addOperator({.login = "BLOQUEADO", .status = 0});
+    addOperator({.login = "SECRETARIA", .cod_perfil = 5});
+    for (const char* user : {"NINGUEM", "BLOQUEADO", "SECRETARIA"}) {
+        session().messages.clearShown();
+        EXPECT_FALSE(signIn(user, "LIVRO2024")) << user;
+        expectAlert(invalidOrBlocked);
+        EXPECT_EQ(session().messages.shown().size(), 1) << user;
+        EXPECT_EQ(session().logged_in, 0);
+    }
+    EXPECT_EQ(column("tentativas", "BLOQUEADO").toInt(), 0);
+    EXPECT_EQ(column("tentativas", "SECRETARIA").toInt(), 0);
+    EXPECT_TRUE(column("data_login", "SECRETARIA").isNull());
+}
+
+TEST_F(LoginTest, PasswordsCompareWithLetterCase) {
+    addOperator();
+    EXPECT_FALSE(signIn("MARIA", "livro2024"));
+    expectAlert(remainingText(9));
+}
+
+TEST_F(LoginTest, AccountWithoutPasswordNeverSignsIn) {
+    addOperator({.senha = QVariant(QMetaType(QMetaType::QString))});
+    EXPECT_FALSE(signIn("MARIA", ""));
+    expectAlert(remainingText(9));
+}
+
+TEST_F(LoginTest, ReleasedOperatorIsBlockedAgainByOneWrongPassword) {
+    const int code = addOperator();
+    for (int i = 0; i < 10; ++i)
+        signIn("MARIA", "ERRADA123");
+    ASSERT_EQ(column("status").toInt(), 0);
+
+    // A supervisor ticks "Ativo" and saves a password; the counter stays where it was.
+    session().operator_login = "CHEFE";
+    Tcad_user_inc dialog(session(), code);
+    EXPECT_FALSE(dialog.activeBox()->isChecked());
+    dialog.activeBox()->setChecked(true);
+    dialog.passwordBox()->setText("NOVA2024");
+    dialog.confirmationBox()->setText("NOVA2024");
+    ASSERT_TRUE(dialog.confirmar());
+    session().operator_login.clear();
+    EXPECT_EQ(column("status").toInt(), 1);
+    EXPECT_EQ(column("tentativas").toInt(), 10);
+
+    session().messages.clearShown();
+    EXPECT_FALSE(signIn("MARIA", "ERRADA123"));
+    expectAlert(accountLocked);
+    EXPECT_EQ(column("status").toInt(), 0);
+    EXPECT_EQ(column("tentativas").toInt(), 11);
+}
+
+TEST_F(LoginTest, ForcedChangeOpensTheDialogAndStaysSignedOut) {
+    addOperator({.alterar_senha = 1});
+    EXPECT_FALSE(signIn("MARIA", "LIVRO2024"));
+    EXPECT_EQ(m_forced, QStringList{"MARIA"});
+    EXPECT_EQ(session().logged_in, 0);
+    EXPECT_TRUE(session().operator_login.isEmpty());
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(column("data_login").isNull());
+
+    // A wrong password is counted as for anybody else, and the dialog is not offered.
+    EXPECT_FALSE(signIn("MARIA", "ERRADA123"));
+    EXPECT_EQ(m_forced.size(), 1);
+    expectAlert(remainingText(9));
+}
+
+TEST_F(LoginTest, SupportLoginNeedsConfiguredCodes) {
+    // Nothing configured: nobody signs in as SUPER, and nothing is said about it.
+    for (const char* code : {"", "ABC123", "SUPER"}) {
+        EXPECT_FALSE(signIn("SUPER", code)) << code;
+        EXPECT_EQ(session().logged_in, 0);
+    }
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+
+    session().connection.setValue(Login::superCodesKey,
+                                  hashPassword("AB12CD") + "\n" + hashPassword("QWERTY9876"));
+    EXPECT_FALSE(signIn("SUPER", "AB12CE"));
+    EXPECT_FALSE(signIn("SUPER", "ab12cd"));
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_EQ(session().logged_in, 0);
+
+    for (const char* code : {"AB12CD", "QWERTY9876"}) {
+        session().logged_in = 0;
+        session().super_user = false;
+        EXPECT_TRUE(signIn("SUPER", code)) << code;
+        EXPECT_EQ(session().operator_login, "SUPER");
+        EXPECT_EQ(session().operator_profile, "6");
+        EXPECT_EQ(session().operator_code, 0);
+        EXPECT_TRUE(session().super_user);
+    }
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_EQ(m_db->scalar("select count(*) from usuarios").toInt(), 0);
+}
+
+TEST_F(LoginTest, SupportCodesReadFromAHandWrittenSettingsFile) {
+    // An unquoted hash in the settings file reads back as a list, split at its commas.
+    const QString path = tempPath("s.ini");
+    session().connection.settings().sync();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append | QIODevice::Text));
+        file.write(QByteArray("[General]\ncodigos_super=") + hashPassword("AB12CD").toLatin1() +
+                   "\n");
+    }
+    session().connection.settings().sync();
+    EXPECT_TRUE(signIn("SUPER", "AB12CD"));
+}
+
+TEST_F(LoginTest, OldScrambledPasswordIsAcceptedOnceAndRehashed) {
+    const QString key = session().connection.scrambleKey();
+    addOperator({.senha = ScrambleText("LIVRO2024", key)});
+    EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
+    const QString stored = column("senha").toString();
+    EXPECT_TRUE(isPasswordHash(stored));
+    EXPECT_TRUE(verifyPassword(stored, "LIVRO2024"));
+
+    session().logged_in = 0;
+    EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
+    EXPECT_EQ(column("senha").toString(), stored);
+}
+
+TEST_F(LoginTest, OldScrambledPasswordStillCountsWrongAttempts) {
+    addOperator({.senha = ScrambleText("LIVRO2024", session().connection.scrambleKey())});
+    EXPECT_FALSE(signIn("MARIA", "LIVRO2025"));
+    expectAlert(remainingText(9));
+    EXPECT_FALSE(isPasswordHash(column("senha").toString()));
+}

@@ -1,0 +1,283 @@
+#include "session_fixture.h"
+
+#include "common/password_hash.h"
+#include "data/dialect.h"
+#include "shell/tcad_user.h"
+#include "shell/tcad_user_inc.h"
+#include "shell/tcad_user_senha.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using namespace nuvo;
+using nuvo::test::whenShown;
+
+class OperatorAccounts : public nuvo::test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        session().clock.pin(m_now);
+        session().operator_login = "CHEFE";
+    }
+
+    int addOperator(const QString& login, int perfil = 88, int tentativas = 0) {
+        m_db->execute("insert into usuarios (nome, login, senha, cod_perfil, tentativas, "
+                      "alterar_senha) values (:n, :l, :s, :p, :t, 1)",
+                      {{"n", "NOME " + login},
+                       {"l", login},
+                       {"s", hashPassword("VELHA123")},
+                       {"p", perfil},
+                       {"t", tentativas}});
+        return m_db->scalar("select cod_user from usuarios where login=:l", {{"l", login}}).toInt();
+    }
+
+    QVariant column(const QString& name, const QString& login) {
+        return m_db->scalar("select " + name + " from usuarios where login=:l", {{"l", login}});
+    }
+
+    int logRows() { return m_db->scalar("select count(*) from BIB_Log").toInt(); }
+
+    static void fill(Tcad_user_inc* dialog, const QString& name, const QString& login,
+                     const QString& password) {
+        QTest::keyClicks(dialog->nameBox(), name);
+        QTest::keyClicks(dialog->loginBox(), login);
+        QTest::keyClicks(dialog->passwordBox(), password);
+        QTest::keyClicks(dialog->confirmationBox(), password);
+    }
+
+    const QDateTime m_now{QDate(2025, 3, 14), QTime(15, 30, 45)};
+};
+
+TEST_F(OperatorAccounts, ChangePasswordRefusedForTheSupportLogin) {
+    session().operator_login = "SUPER";
+    Tcad_user_senha::openForOperator(session(), nullptr);
+    ASSERT_EQ(session().messages.shown().size(), 1);
+    const Messages::Shown& shown = session().messages.shown().first();
+    EXPECT_EQ(shown.text, "Senha deste usuário não pode ser alterada");
+    EXPECT_EQ(shown.title, "ERRO");
+    EXPECT_EQ(shown.icon, MessageIcon::Error);
+}
+
+TEST_F(OperatorAccounts, ChangePasswordOpensOnTheSignedInOperator) {
+    addOperator("MARIA");
+    session().operator_login = "MARIA";
+    QString shownLogin;
+    whenShown<Tcad_user_senha>([&](Tcad_user_senha* dialog) {
+        shownLogin = dialog->loginBox()->text();
+        EXPECT_TRUE(dialog->loginBox()->isReadOnly());
+        dialog->reject();
+    });
+    Tcad_user_senha::openForOperator(session(), nullptr);
+    EXPECT_EQ(shownLogin, "MARIA");
+}
+
+TEST_F(OperatorAccounts, ChangePasswordAppliesTheRulesAndKeepsTheOldOne) {
+    addOperator("MARIA");
+    Tcad_user_senha dialog(session(), "MARIA");
+    QTest::keyClicks(dialog.passwordBox(), "abc12");
+    QTest::keyClicks(dialog.repeatBox(), "abc12");
+    EXPECT_EQ(dialog.passwordBox()->text(), "ABC12");
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(session().messages.lastText(), "Senha inválida!\rDeve ter no mínimo 08 caracteres");
+    EXPECT_EQ(dialog.focusWidget(), dialog.passwordBox());
+    EXPECT_TRUE(verifyPassword(column("senha", "MARIA").toString(), "VELHA123"));
+    EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 1);
+    EXPECT_FALSE(terminatedWith());
+}
+
+TEST_F(OperatorAccounts, ChangePasswordBoxesHoldTwentyCharacters) {
+    Tcad_user_senha dialog(session(), "MARIA");
+    QTest::keyClicks(dialog.passwordBox(), "ABCDEFGHIJ1234567890XYZ");
+    EXPECT_EQ(dialog.passwordBox()->text(), "ABCDEFGHIJ1234567890");
+    EXPECT_EQ(dialog.passwordBox()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.repeatBox()->maxLength(), 20);
+}
+
+TEST_F(OperatorAccounts, SuccessfulChangeStoresAHashAndEndsTheProgram) {
+    addOperator("MARIA");
+    Tcad_user_senha dialog(session(), "MARIA");
+    QTest::keyClicks(dialog.passwordBox(), "nova2025");
+    QTest::keyClicks(dialog.repeatBox(), "nova2025");
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+
+    const QString stored = column("senha", "MARIA").toString();
+    EXPECT_TRUE(isPasswordHash(stored));
+    EXPECT_TRUE(verifyPassword(stored, "NOVA2025"));
+    EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 0);
+    EXPECT_EQ(asDateTime(column("data", "MARIA")), m_now);
+    EXPECT_EQ(session().messages.lastText(),
+              "Senha atualizada com sucesso!\rO sistema será finalizado para fazer novo login, "
+              "com a nova senha...");
+    EXPECT_EQ(terminatedWith(), 0);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(OperatorAccounts, NewOperatorIsStoredHashedAndLogged) {
+    Tcad_user_inc dialog(session(), std::nullopt);
+    EXPECT_EQ(dialog.windowTitle(), "Inclusão / Alteração de Usuários:");
+    fill(&dialog, "joao da silva", "jsilva", "livro2025");
+    QTest::keyClicks(dialog.emailBox(), "joao@escola.br");
+    dialog.changeAtNextLogin()->setChecked(true);
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    QSqlQuery q = m_db->exec("select * from usuarios where login='JSILVA'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("nome").toString(), "JOAO DA SILVA");
+    EXPECT_EQ(q.value("email").toString(), "joao@escola.br");
+    EXPECT_EQ(q.value("cod_perfil").toInt(), 88);
+    EXPECT_EQ(q.value("status").toInt(), 1);
+    EXPECT_EQ(q.value("alterar_senha").toInt(), 1);
+    EXPECT_EQ(q.value("super_biblioteca").toInt(), 0);
+    EXPECT_EQ(asDateTime(q.value("data")), QDateTime(m_now.date(), QTime(0, 0)));
+    EXPECT_TRUE(verifyPassword(q.value("senha").toString(), "LIVRO2025"));
+    EXPECT_EQ(dialog.storedOperator(), q.value("cod_user").toInt());
+
+    QSqlQuery log = m_db->exec("select evento, data, usuario, descricao from BIB_Log");
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.value(0).toInt(), 99);
+    EXPECT_EQ(asDateTime(log.value(1)), m_now);
+    EXPECT_EQ(log.value(2).toString(), "CHEFE");
+    EXPECT_EQ(log.value(3).toString(), "Alter/Inser JOAO DA SILVA");
+    EXPECT_FALSE(log.next());
+}
+
+TEST_F(OperatorAccounts, EditingAsksForAPasswordAndKeepsTheCounter) {
+    const int code = addOperator("MARIA", 88, 4);
+    Tcad_user_inc dialog(session(), code);
+    EXPECT_EQ(dialog.loginBox()->text(), "MARIA");
+    EXPECT_EQ(dialog.nameBox()->text(), "NOME MARIA");
+    EXPECT_TRUE(dialog.changeAtNextLogin()->isChecked());
+    dialog.nameBox()->setText("MARIA DAS DORES");
+
+    EXPECT_FALSE(dialog.confirmar());
+    EXPECT_EQ(session().messages.lastText(), "Senha inválida!");
+    EXPECT_EQ(dialog.focusWidget(), dialog.passwordBox());
+    EXPECT_EQ(column("nome", "MARIA").toString(), "NOME MARIA");
+    EXPECT_EQ(logRows(), 0);
+
+    dialog.passwordBox()->setText("OUTRA2025");
+    dialog.confirmationBox()->setText("OUTRA2025");
+    dialog.changeAtNextLogin()->setChecked(false);
+    ASSERT_TRUE(dialog.confirmar());
+    EXPECT_EQ(column("nome", "MARIA").toString(), "MARIA DAS DORES");
+    EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 0);
+    EXPECT_EQ(column("tentativas", "MARIA").toInt(), 4);
+    EXPECT_TRUE(verifyPassword(column("senha", "MARIA").toString(), "OUTRA2025"));
+    EXPECT_EQ(m_db->scalar("select descricao from BIB_Log where evento=99").toString(),
+              "Alter/Inser MARIA DAS DORES");
+}
+
+TEST_F(OperatorAccounts, LoginInUseIsRefusedWithoutWritingAnything) {
+    addOperator("SECRETARIA", 5);
+    Tcad_user_inc dialog(session(), std::nullopt);
+    fill(&dialog, "OUTRA PESSOA", "SECRETARIA", "LIVRO2025");
+    EXPECT_FALSE(dialog.confirmar());
+    EXPECT_EQ(session().messages.lastText(), "Este Nome de Login já está em uso!");
+    EXPECT_EQ(dialog.focusWidget(), dialog.loginBox());
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(column("nome", "SECRETARIA").toString(), "NOME SECRETARIA");
+    EXPECT_EQ(column("cod_perfil", "SECRETARIA").toInt(), 5);
+}
+
+TEST_F(OperatorAccounts, LoginIsRequired) {
+    Tcad_user_inc dialog(session(), std::nullopt);
+    fill(&dialog, "SEM LOGIN", "", "LIVRO2025");
+    EXPECT_FALSE(dialog.confirmar());
+    EXPECT_EQ(session().messages.lastText(), "Informe o Nome de Login!");
+    EXPECT_EQ(m_db->scalar("select count(*) from usuarios").toInt(), 0);
+    EXPECT_EQ(logRows(), 0);
+}
+
+TEST_F(OperatorAccounts, AccountsWindowIsForSupervisorsOnly) {
+    session().super_user = false;
+    Tcad_user::openForSupervisor(session(), nullptr);
+    EXPECT_EQ(session().messages.shownTexts(), QStringList{"Somente o Supervisor tem esse acesso"});
+
+    session().super_user = true;
+    bool opened = false;
+    whenShown<Tcad_user>([&](Tcad_user* window) {
+        opened = true;
+        window->reject();
+    });
+    Tcad_user::openForSupervisor(session(), nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(session().messages.shown().size(), 1);
+}
+
+TEST_F(OperatorAccounts, GridListsLibraryOperatorsByLogin) {
+    addOperator("ZECA");
+    addOperator("SECRETARIA", 5);
+    addOperator("ANA");
+    m_db->execute("update usuarios set data=:d, data_login=:l, tentativas=3 where login='ANA'",
+                  {{"d", QDate(2025, 1, 2)}, {"l", QDateTime(QDate(2025, 2, 3), QTime(8, 9, 10))}});
+    Tcad_user window(session());
+    EXPECT_EQ(window.windowTitle(), "Cadastro de Usuários:");
+    QStringList headers;
+    for (int c = 0; c < window.model()->columnCount(); ++c)
+        headers << window.model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{"Nome:", "Login:", "E-mail:", "status", "Data:", "data_login",
+                                    "data_logoff", "tentativas", "ip", "pc", "super_biblioteca"}));
+    ASSERT_EQ(window.model()->rowCount(), 2);
+    EXPECT_EQ(window.model()->index(0, 1).data().toString(), "ANA");
+    EXPECT_EQ(window.model()->index(1, 1).data().toString(), "ZECA");
+    EXPECT_EQ(window.model()->index(0, 4).data().toString(), "02/01/2025");
+    EXPECT_EQ(window.model()->index(0, 5).data().toString(), "03/02/2025 08:09:10");
+    EXPECT_EQ(window.model()->index(0, 7).data().toString(), "3");
+    EXPECT_EQ(window.grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(OperatorAccounts, DeleteAsksFirst) {
+    addOperator("ANA");
+    const int zeca = addOperator("ZECA");
+    Tcad_user window(session());
+    window.selectOperator(zeca);
+
+    session().messages.queueAnswer(false);
+    window.findChild<QAction*>("Excluir")->trigger();
+    ASSERT_EQ(session().messages.shown().size(), 1);
+    EXPECT_EQ(session().messages.shown().last().text, "Deseja realmente Excluir?");
+    EXPECT_EQ(session().messages.shown().last().title, "Alerta");
+    EXPECT_EQ(window.model()->rowCount(), 2);
+
+    session().messages.queueAnswer(true);
+    window.excluir();
+    EXPECT_EQ(m_db->scalar("select count(*) from usuarios where login='ZECA'").toInt(), 0);
+    ASSERT_EQ(window.model()->rowCount(), 1);
+    EXPECT_EQ(window.model()->index(0, 1).data().toString(), "ANA");
+}
+
+TEST_F(OperatorAccounts, NewAndEditRefreshTheGrid) {
+    const int ana = addOperator("ANA");
+    Tcad_user window(session());
+
+    whenShown<Tcad_user_inc>([](Tcad_user_inc* dialog) {
+        fill(dialog, "BRUNO", "BRUNO", "LIVRO2025");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    window.findChild<QAction*>("Novo")->trigger();
+    ASSERT_EQ(window.model()->rowCount(), 2);
+    EXPECT_EQ(window.grid()->currentIndex().siblingAtColumn(1).data().toString(), "BRUNO");
+
+    window.selectOperator(ana);
+    QString editedLogin;
+    whenShown<Tcad_user_inc>([&](Tcad_user_inc* dialog) {
+        editedLogin = dialog->loginBox()->text();
+        dialog->nameBox()->setText("ANA MARIA");
+        dialog->passwordBox()->setText("LIVRO2026");
+        dialog->confirmationBox()->setText("LIVRO2026");
+        dialog->confirmar();
+    });
+    window.findChild<QAction*>("Editar")->trigger();
+    EXPECT_EQ(editedLogin, "ANA");
+    EXPECT_EQ(window.grid()->currentIndex().siblingAtColumn(0).data().toString(), "ANA MARIA");
+    EXPECT_EQ(window.currentOperator(), ana);
+    EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log where evento=99").toInt(), 2);
+}
