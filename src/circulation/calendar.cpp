@@ -4,6 +4,7 @@
 #include "shell/session.h"
 
 #include <QList>
+#include <algorithm>
 #include <utility>
 
 namespace nuvo {
@@ -82,10 +83,11 @@ int Calendar::DiasAtestado(int cod_alu, const QDate& from, const QDate& to) cons
             {std::max(asDate(rows.value(0)), from), std::min(asDate(rows.value(1)), to)});
     if (covered.isEmpty())
         return 0;
-    // Only days that counted as late can be excused: weekends and holidays are left out.
+    // Weekdays covered by a certificate are excused; holidays are not looked at, so a certificate
+    // day on a weekday holiday is taken off too (the days late never go below 0).
     int count = 0;
     for (QDate day = from; day < to; day = day.addDays(1)) {
-        if (!isWorkingDay(day))
+        if (isWeekend(day))
             continue;
         for (const auto& [first, last] : covered) {
             if (first <= day && day <= last) {

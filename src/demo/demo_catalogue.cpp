@@ -391,7 +391,7 @@ private:
                                                               : QStringLiteral("Literatura brasileira")));
                 addSubject(title, utf8(entry.genre));
                 if (title.title.contains(QLatin1String("Contos")) || title.title.contains(QLatin1String("contos")) ||
-                    title.title.contains(QLatin1String("Histórias")))
+                    title.title.contains(QStringLiteral("Histórias")))
                     addSubject(title, QStringLiteral("Conto"));
                 if (entry.young)
                     addSubject(title, QStringLiteral("Literatura infantojuvenil"));
@@ -408,7 +408,7 @@ private:
                 if (entry.young && m_c.chance(60))
                     title.responsibilities.push_back({m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("il."))});
                 if (title.title.contains(QLatin1String("escolhid")) || title.title.startsWith(QLatin1String("Antologia")) ||
-                    title.title.startsWith(QLatin1String("Contos de")) || title.title.startsWith(QLatin1String("Fábulas de")))
+                    title.title.startsWith(QLatin1String("Contos de")) || title.title.startsWith(QStringLiteral("Fábulas de")))
                     title.responsibilities.push_back({m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("org."))});
                 if (m_c.chance(10))
                     title.responsibilities.push_back({m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("col."))});
@@ -566,7 +566,7 @@ private:
                 title.physical = QStringLiteral("24 p.");
             } else if (kindName == QLatin1String("DVD")) {
                 title.physical = QStringLiteral("1 DVD (%1 min) : son., color.").arg(m_c.between(40, 95));
-            } else if (kindName == QLatin1String("CD de áudio")) {
+            } else if (kindName == QStringLiteral("CD de áudio")) {
                 title.physical = QStringLiteral("1 CD (%1 min)").arg(m_c.between(35, 60));
             } else {
                 title.physical = QStringLiteral("1 mapa : color. ; 90 x 120 cm");

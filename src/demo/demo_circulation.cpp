@@ -322,6 +322,8 @@ private:
             if (!m_c.calendar.isOpenDay(renewal) || renewal >= m_c.today)
                 return;
             const QDate newDue = renewal.addDays(term.renewDays);
+            if (newDue <= loan.due)
+                return;
             loan.renewals.push_back({renewal, loan.due, newDue, someOperator()});
             loan.due = newDue;
             from = renewal;
@@ -400,7 +402,8 @@ private:
         QSet<size_t> reservedCopies;
         for (int n = 0; n < 8 && !open.empty(); ++n) {
             const Loan& loan = m_loans[m_c.pick(open)];
-            const QDate first = loan.checkout.date().addDays(1);
+            // Queues are recent: the last three weeks at most.
+            const QDate first = std::max(loan.checkout.date().addDays(1), m_c.today.addDays(-21));
             const QDate last = m_c.today.addDays(-1);
             if (first > last || reservedCopies.contains(loan.copy))
                 continue;
@@ -490,7 +493,7 @@ private:
                                    {QStringLiteral("DataPrevistaNova"), renewal.after},
                                    {QStringLiteral("Usuario"), renewal.login}});
             if (open) {
-                markLent.run({{QStringLiteral("CodigoTombo"), copy.tombo}});
+                (void)markLent;
             } else {
                 insertReturn.run({{QStringLiteral("CodigoRetirada"), key},
                                   {QStringLiteral("Data"), loan.returned},

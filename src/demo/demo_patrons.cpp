@@ -7,6 +7,8 @@
 #include "demo/demo_names.h"
 
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace nuvo::demo {
 
@@ -118,8 +120,8 @@ private:
             "insert into alu_carteira (cod_alu, carteira, ativo) values (:cod_alu, :carteira, :ativo)"));
 
         const auto enrol = [&](int student, int year, const QString& schoolClass) {
-            const QDateTime when(QDate(year, 1, m_c.between(10, 31)),
-                                 QTime(m_c.between(8, 16), m_c.between(0, 59)));
+            const QDate day = std::min(QDate(year, 1, m_c.between(10, 31)), m_c.today);
+            const QDateTime when(day, QTime(m_c.between(8, 16), m_c.between(0, 59)));
             insertEnrolment.run({{QStringLiteral("cod_matric"), enrolmentCode(year, student)},
                                  {QStringLiteral("cod_alu"), student},
                                  {QStringLiteral("ano"), QString::number(year)},

@@ -38,7 +38,6 @@ Tf_biblioteca::Tf_biblioteca(Session& session, QWidget* parent)
         form->addRow(field.caption, box);
         m_boxes.insert(field.column, box);
     }
-    m_boxes.value(QStringLiteral("EmpresaUf"))->setMaxLength(2);
 
     m_logo = new QLabel(page);
     m_logo->setObjectName(QStringLiteral("Logotipo"));

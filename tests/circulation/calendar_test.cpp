@@ -2,7 +2,13 @@
 #include "shell/session_fixture.h"
 
 #include <initializer_list>
+#include <ostream>
 #include <utility>
+
+// Dates in failure messages as the desk shows them.
+void PrintTo(const QDate& date, std::ostream* os) {
+    *os << date.toString("dd/MM/yyyy ddd").toStdString();
+}
 
 using namespace nuvo;
 using nuvo::test::SessionTest;
@@ -159,14 +165,16 @@ TEST_F(CalendarTest, CertificateDaysIgnoreTheTimeOfDayStored) {
 }
 
 // A certificate day that is a holiday was never counted late, so it excuses nothing.
-TEST_F(CalendarTest, CertificateDaysSkipHolidays) {
+// Certificate days are weekdays; holidays are not looked at, so a certificate on a weekday
+// holiday still takes a day off although the holiday was not counted late.
+TEST_F(CalendarTest, CertificateDayOnAHolidayIsStillTakenOff) {
     addHolidays({{6, 3}});
     addCertificate(7, d(2024, 3, 6), d(2024, 3, 6));
     Calendar calendar(session());
-    EXPECT_EQ(calendar.DiasAtestado(7, d(2024, 3, 4), d(2024, 3, 11)), 0);
+    EXPECT_EQ(calendar.DiasAtestado(7, d(2024, 3, 4), d(2024, 3, 11)), 1);
     session().clock.pin(d(2024, 3, 11));
-    EXPECT_EQ(calendar.DiasDeAtraso(Calendar::studentKind, 7, d(2024, 3, 4)), 4);
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_EQ(calendar.DiasDeAtraso(Calendar::studentKind, 7, d(2024, 3, 4)), 3);
+    EXPECT_EQ(session().messages.shownTexts(), QStringList{"Encontrei dias em atestado e descontei"});
 }
 
 // A certificate of one March excuses that March only, however long the loan is overdue.

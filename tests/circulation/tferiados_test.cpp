@@ -186,6 +186,16 @@ TEST_F(TferiadosTest, EditingAStoredRowChangesItOnlyWhenTheResultIsValid) {
     EXPECT_EQ(stored(), (QList<DayMonth>{{2, 5}, {25, 12}}));
 }
 
+TEST_F(TferiadosTest, AHolidayStoredMeanwhileByAnotherWorkstationIsADuplicate) {
+    auto w = openWindow();
+    auto other = openOtherWorkstation();
+    other->execute("insert into BIB_Feriados (dia, mes) values (15, 11)");
+    addRow(*w, "15", "11");
+    w->close();
+    EXPECT_EQ(messages(), QStringList{"O feriado 15/11 já está cadastrado."});
+    EXPECT_EQ(stored(), (QList<DayMonth>{{15, 11}}));
+}
+
 TEST_F(TferiadosTest, CellsTakeNumbersOnly) {
     auto w = openWindow();
     QTest::mouseClick(w->addButton(), Qt::LeftButton);

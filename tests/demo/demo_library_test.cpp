@@ -86,6 +86,20 @@ protected:
                       "select count(*) from bib_retirada where ValorPago + ValorDesconto > ValorMulta")),
                   0);
         EXPECT_EQ(count(QStringLiteral(
+                      "select count(*) from bib_renovacao n join bib_retirada r on "
+                      "r.CodigoRetirada = n.CodigoRetirada where n.DataPrevistaNova <= n.DataPrevista "
+                      "or n.DataRenovacao <= r.DataRetirada or n.DataRenovacao >= :today or "
+                      "n.DataRenovacao > r.DataDevolucao"),
+                        {{QStringLiteral("today"), today}}),
+                  0)
+            << "a renewal outside its loan";
+        EXPECT_EQ(count(QStringLiteral(
+                      "select count(*) from bib_reserva v join bib_retirada r on r.CodigoTombo = "
+                      "v.CodigoTombo and r.DataDevolucao is null where r.CodigoUsuario = "
+                      "v.CodigoUsuario and r.CodigoTipoUsuario = v.CodigoTipoUsuario")),
+                  0)
+            << "a patron queued for the copy they hold";
+        EXPECT_EQ(count(QStringLiteral(
                       "select count(*) from bib_reserva where DataLimiteReserva < :today"),
                         {{QStringLiteral("today"), today}}),
                   0)
@@ -131,6 +145,14 @@ TEST_F(DemoLibraryTest, FillsASchoolLibrary) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from bib_tiporesp where DescricaoReduzida in "
                                    "('trad.', 'il.', 'org.', 'sup.', 'ed.', 'col.')")),
               6);
+    // Translations, and only translations, carry a translator and their original title.
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from bib_titulo t join bib_idioma i on i.CodigoIdioma = "
+                  "t.CodigoIdiomaOrigem where (i.Descricao = 'Português') = exists (select 1 from "
+                  "bib_resptitulo rt join bib_tiporesp k on k.CodigoTipoResp = rt.CodigoTipoResp "
+                  "where rt.CodigoTitulo = t.CodigoTitulo and k.DescricaoReduzida = 'trad.')")),
+              0);
+    EXPECT_GT(count(QStringLiteral("select count(*) from bib_titulo where TituloOriginal is not null")), 20);
     EXPECT_EQ(count(QStringLiteral("select count(*) from bib_area where CodigoHierarquicoPai <> '-1' "
                                    "and CodigoHierarquicoPai not in (select CodigoHierarquico from bib_area)")),
               0)
@@ -283,6 +305,9 @@ TEST_F(DemoLibraryTest, FillsConsistentlyOnAnyDay) {
         fillDemoLibrary(*m_db, day);
         expectConsistentCirculation(day);
         EXPECT_GT(count(QStringLiteral("select count(*) from bib_retirada")), 500);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from matric where data_matric >= :tomorrow"),
+                        {{QStringLiteral("tomorrow"), day.addDays(1)}}),
+                  0);
         EXPECT_EQ(count(QStringLiteral("select count(*) from matric where ano = :ano"),
                         {{QStringLiteral("ano"), QString::number(day.year())}}),
                   150);
