@@ -1,12 +1,14 @@
+#include "shell/first_supervisor.h"
 #include "shell/session.h"
 #include "shell/startup.h"
 #include "shell/tconfig.h"
 #include "shell/tmain.h"
-#include "shell/window_wiring.h"
+#include "wiring/window_wiring.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
@@ -36,5 +38,7 @@ int main(int argc, char** argv) {
     window.refreshStatusBar();
     nuvo::wireWindows(window, session);
     window.show();
+    // A new library has nobody who can sign in yet: offer to register its first supervisor.
+    QTimer::singleShot(0, &window, [&] { nuvo::offerFirstSupervisor(session, &window); });
     return QApplication::exec();
 }

@@ -19,4 +19,16 @@ void BatchStatement::run(const Params& params) {
         throw DatabaseError(m_query.lastError(), m_sql);
 }
 
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+QVariant keyOrNull(int key) {
+    return key > 0 ? QVariant(key) : QVariant(QMetaType::fromType<int>());
+}
+
+QVariant dateOrNull(const QDate& date) {
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
 } // namespace nuvo::demo

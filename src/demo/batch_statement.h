@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 namespace nuvo::demo {
@@ -19,5 +20,10 @@ private:
     QString m_sql;
     QSqlQuery m_query;
 };
+
+// Typed NULLs for empty values, so that every backend binds them as NULL of the column's kind.
+QVariant textOrNull(const QString& text);
+QVariant keyOrNull(int key);
+QVariant dateOrNull(const QDate& date);
 
 } // namespace nuvo::demo

@@ -3,10 +3,10 @@
 #include "common/text_routines.h"
 #include "data/database.h"
 #include "data/key_allocator.h"
-#include "demo/batch_statement.h"
 #include "demo/demo_catalogue_data.h"
 #include "demo/demo_context.h"
 #include "demo/demo_names.h"
+#include "demo/demo_title_plan.h"
 
 #include <QSet>
 #include <algorithm>
@@ -18,69 +18,6 @@ namespace {
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
-
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
-QVariant keyOrNull(int key) {
-    return key > 0 ? QVariant(key) : QVariant(QMetaType::fromType<int>());
-}
-
-struct PlannedCopy {
-    QDate registered;
-    int location = 0;
-    int origin = 0;
-    int loanType = 1;
-    QString volume;
-    QString description;
-    QString pages;
-    double price = 0;
-    QString supplier;
-    int mainCopy = -1; // accompanying material: index of the main copy within the title
-    int madicKind = 0;
-    QString madicNote;
-    int status = 1;
-    QString statusNote;
-    QDate statusDate;
-    std::vector<int> subjects; // subjects of a periodical issue
-    int tombo = 0;
-    int copyNumber = 0;
-};
-
-struct AuthorLink {
-    int author;
-    int kind;
-    bool etal;
-};
-
-struct ResponsibilityLink {
-    int person;
-    int kind;
-};
-
-struct PlannedTitle {
-    int kind = 0;
-    bool periodical = false;
-    QString title;
-    QString original;
-    int area = 0;
-    QString cutter;
-    int language = 0;
-    int originLanguage = 0;
-    int collection = 0;
-    QString edition;
-    QString year;
-    QString physical;
-    QString notes;
-    QString isbn;
-    std::vector<AuthorLink> authors;
-    std::vector<ResponsibilityLink> responsibilities;
-    int publisher = 0;
-    int place = 0;
-    std::vector<int> subjects;
-    std::vector<PlannedCopy> copies;
-};
 
 // Cutter-style author mark: initial, three digits from the next letters, and the first letter of
 // the title's first significant word ("A868d").
@@ -106,14 +43,15 @@ QString cutterMark(const QString& entry, const QString& title) {
     return mark;
 }
 
-// Check digit of an ISBN-13 or of an ISSN.
-QString isbn13(const QString& digits12) {
+// Check digit of an ISBN-13 from its first twelve digits.
+QString isbnCheckDigit(const QString& digits12) {
     int sum = 0;
     for (int i = 0; i < 12; ++i)
         sum += digits12.at(i).digitValue() * (i % 2 == 0 ? 1 : 3);
     return QString::number((10 - sum % 10) % 10);
 }
 
+// An ISSN from its first seven digits.
 QString issn(int seven) {
     const QString digits = QStringLiteral("%1").arg(seven, 7, 10, QLatin1Char('0'));
     int sum = 0;
@@ -127,8 +65,21 @@ QString issn(int seven) {
 QString issueLabel(int number, const QDate& date) {
     static const char* const months[] = {"jan.", "fev.", "mar.", "abr.", "maio", "jun.",
                                          "jul.", "ago.", "set.", "out.", "nov.", "dez."};
-    return QStringLiteral("n. %1, %2 %3").arg(number).arg(utf8(months[date.month() - 1])).arg(date.year());
+    return QStringLiteral("n. %1, %2 %3")
+        .arg(number)
+        .arg(utf8(months[date.month() - 1]))
+        .arg(date.year());
 }
+
+struct Publisher {
+    int key;
+    int place;
+    bool portuguese;
+};
+struct TitleKind {
+    int key = 0;
+    bool periodical = false;
+};
 
 class CatalogueBuilder {
 public:
@@ -141,7 +92,7 @@ public:
         planOtherWorks();
         planPeriodicals();
         numberCopies();
-        writeTitles();
+        writeTitles(m_c, m_titles);
     }
 
 private:
@@ -165,21 +116,21 @@ private:
 
     void fillAuthorities() {
         for (const AreaEntry& area : areaTree())
-            m_areas[utf8(area.code)] = insertRow(
-                QStringLiteral("bib_area"), QStringLiteral("CodigoArea"),
-                {{QStringLiteral("CodigoHierarquico"), utf8(area.code)},
-                 {QStringLiteral("CodigoHierarquicoPai"), utf8(area.parent)},
-                 {QStringLiteral("descricao"), utf8(area.description)}});
+            m_areas[utf8(area.code)] =
+                insertRow(QStringLiteral("bib_area"), QStringLiteral("CodigoArea"),
+                          {{QStringLiteral("CodigoHierarquico"), utf8(area.code)},
+                           {QStringLiteral("CodigoHierarquicoPai"), utf8(area.parent)},
+                           {QStringLiteral("descricao"), utf8(area.description)}});
         for (const char* subject : subjectList())
-            m_subjects[utf8(subject)] = insertRow(
-                QStringLiteral("bib_assunto"), QStringLiteral("CodigoAssunto"),
-                {{QStringLiteral("Descricao"), utf8(subject)},
-                 {QStringLiteral("DescricaoFiltrada"), NormalizeText(utf8(subject))}});
+            m_subjects[utf8(subject)] =
+                insertRow(QStringLiteral("bib_assunto"), QStringLiteral("CodigoAssunto"),
+                          {{QStringLiteral("Descricao"), utf8(subject)},
+                           {QStringLiteral("DescricaoFiltrada"), NormalizeText(utf8(subject))}});
         for (const char* collection : collectionList())
-            m_collections[utf8(collection)] = insertRow(
-                QStringLiteral("bib_colecao"), QStringLiteral("CodigoColecao"),
-                {{QStringLiteral("Descricao"), utf8(collection)},
-                 {QStringLiteral("DescricaoFiltrada"), NormalizeText(utf8(collection))}});
+            m_collections[utf8(collection)] =
+                insertRow(QStringLiteral("bib_colecao"), QStringLiteral("CodigoColecao"),
+                          {{QStringLiteral("Descricao"), utf8(collection)},
+                           {QStringLiteral("DescricaoFiltrada"), NormalizeText(utf8(collection))}});
         for (const char* language : languageList())
             m_languages[utf8(language)] =
                 insertRow(QStringLiteral("bib_idioma"), QStringLiteral("CodigoIdioma"),
@@ -188,14 +139,15 @@ private:
             m_origins << insertRow(QStringLiteral("bib_origem"), QStringLiteral("CodigoOrigem"),
                                    {{QStringLiteral("Descricao"), utf8(origin)}});
         for (const ShortFormEntry& kind : authorKinds())
-            m_authorKinds << insertRow(QStringLiteral("bib_tipoautor"), QStringLiteral("CodigoTipoAutor"),
-                                       {{QStringLiteral("Descricao"), utf8(kind.description)},
-                                        {QStringLiteral("DescricaoReduzida"), utf8(kind.shortForm)}});
-        for (const ShortFormEntry& kind : responsibilityKinds())
-            m_responsibilityKinds[utf8(kind.shortForm)] = insertRow(
-                QStringLiteral("bib_tiporesp"), QStringLiteral("CodigoTipoResp"),
+            m_authorKinds << insertRow(
+                QStringLiteral("bib_tipoautor"), QStringLiteral("CodigoTipoAutor"),
                 {{QStringLiteral("Descricao"), utf8(kind.description)},
                  {QStringLiteral("DescricaoReduzida"), utf8(kind.shortForm)}});
+        for (const ShortFormEntry& kind : responsibilityKinds())
+            m_responsibilityKinds[utf8(kind.shortForm)] =
+                insertRow(QStringLiteral("bib_tiporesp"), QStringLiteral("CodigoTipoResp"),
+                          {{QStringLiteral("Descricao"), utf8(kind.description)},
+                           {QStringLiteral("DescricaoReduzida"), utf8(kind.shortForm)}});
         for (const TitleKindEntry& kind : titleKinds())
             m_titleKinds[utf8(kind.description)] = {
                 insertRow(QStringLiteral("bib_tipotitulo"), QStringLiteral("CodigoTipoTitulo"),
@@ -204,11 +156,11 @@ private:
                            {QStringLiteral("periodico"), kind.periodical ? 1 : 0}}),
                 kind.periodical};
         for (const LocationEntry& location : locationList()) {
-            const int key = insertRow(QStringLiteral("bib_localizacao"),
-                                      QStringLiteral("CodigoLocalizacao"),
-                                      {{QStringLiteral("Descricao"), utf8(location.description)},
-                                       {QStringLiteral("Sigla"), utf8(location.code)},
-                                       {QStringLiteral("AplicaMulta"), location.fines ? 1 : 0}});
+            const int key =
+                insertRow(QStringLiteral("bib_localizacao"), QStringLiteral("CodigoLocalizacao"),
+                          {{QStringLiteral("Descricao"), utf8(location.description)},
+                           {QStringLiteral("Sigla"), utf8(location.code)},
+                           {QStringLiteral("AplicaMulta"), location.fines ? 1 : 0}});
             m_locations[utf8(location.code)] = key;
             m_c.locationFines[key] = location.fines;
         }
@@ -233,21 +185,22 @@ private:
         for (const char* place : extraPlaces())
             places << utf8(place);
         for (const QString& place : places)
-            m_places[place] = insertRow(QStringLiteral("bib_localedicao"),
-                                        QStringLiteral("CodigoLocalEdicao"),
-                                        {{QStringLiteral("Descricao"), place}});
+            m_places[place] =
+                insertRow(QStringLiteral("bib_localedicao"), QStringLiteral("CodigoLocalEdicao"),
+                          {{QStringLiteral("Descricao"), place}});
         int number = 0;
         for (const PublisherEntry& publisher : publisherList()) {
             const QString name = utf8(publisher.name);
             const bool portuguese = QLatin1String(publisher.state) == QLatin1String("PT");
             const QString mailbox = NormalizeText(name).toLower().remove(QLatin1Char(' '));
             const PersonName contact = inventPerson(m_c);
-            const QString postcode = portuguese
-                                         ? QStringLiteral("%1-%2").arg(1000 + 97 * number).arg(100 + number)
-                                         : QString::number(20000000 + 1234567 * number);
-            const QString phone = portuguese
-                                      ? QStringLiteral("+351 21 %1 %2").arg(300 + number).arg(1000 + 379 * number)
-                                      : QStringLiteral("(11) 3%1-%2").arg(100 + 61 * number).arg(1000 + 379 * number);
+            const QString postcode =
+                portuguese ? QStringLiteral("%1-%2").arg(1000 + 97 * number).arg(100 + number)
+                           : QString::number(20000000 + 1234567 * number);
+            const QString phone =
+                portuguese
+                    ? QStringLiteral("+351 21 %1 %2").arg(300 + number).arg(1000 + 379 * number)
+                    : QStringLiteral("(11) 3%1-%2").arg(100 + 61 * number).arg(1000 + 379 * number);
             const int key = insertRow(
                 QStringLiteral("bib_editora"), QStringLiteral("CodigoEditora"),
                 {{QStringLiteral("Nome"), name},
@@ -258,7 +211,8 @@ private:
                  {QStringLiteral("cidade"), utf8(publisher.city)},
                  {QStringLiteral("uf"), utf8(publisher.state)},
                  {QStringLiteral("CEP"), postcode},
-                 {QStringLiteral("email"), QStringLiteral("atendimento@%1.example.com").arg(mailbox)},
+                 {QStringLiteral("email"),
+                  QStringLiteral("atendimento@%1.example.com").arg(mailbox)},
                  {QStringLiteral("contato"), contact.natural()},
                  {QStringLiteral("fone1"), phone}});
             m_publishers.push_back({key, m_places.value(utf8(publisher.city)), portuguese});
@@ -293,17 +247,15 @@ private:
     QDate registrationDate() {
         const int span = 3 * 365;
         const QDate start = m_c.today.addDays(-span);
-        QDate date = m_c.chance(35) ? start.addDays(m_c.bounded(60))
-                                    : start.addDays(m_c.bounded(span - 1));
+        QDate date =
+            m_c.chance(35) ? start.addDays(m_c.bounded(60)) : start.addDays(m_c.bounded(span - 1));
         while (date.dayOfWeek() > 5)
             date = date.addDays(1);
         return date < m_c.today ? date : start.addDays(3);
     }
 
-    int pickOrigin(bool purchasedMostly) {
-        // 0 purchase, 1 donation
-        return m_origins.at(purchasedMostly ? (m_c.chance(75) ? 0 : 1) : (m_c.chance(40) ? 0 : 1));
-    }
+    // Most copies are bought, the rest donated.
+    int pickOrigin() { return m_origins.at(m_c.chance(75) ? 0 : 1); }
 
     void setPurchase(PlannedCopy& copy, int lowCents, int highCents) {
         if (copy.origin != m_origins.at(0))
@@ -324,8 +276,9 @@ private:
         copy.statusDate = copy.registered.addDays(m_c.between(1, days));
         static const char* const writeOffs[] = {"Baixa: exemplar danificado sem condições de uso",
                                                 "Baixa: exemplar extraviado e não reposto"};
-        copy.statusNote = copy.status == 6 ? utf8(writeOffs[m_c.bounded(2)])
-                                           : QStringLiteral("Enviado para restauração (capa solta)");
+        copy.statusNote = copy.status == 6
+                              ? utf8(writeOffs[m_c.bounded(2)])
+                              : QStringLiteral("Enviado para restauração (capa solta)");
     }
 
     QString edition() {
@@ -340,28 +293,36 @@ private:
         title.year = QString::number(m_c.between(std::max(oldest, 1990), first.year()));
         if (!withIsbn)
             return;
-        const Publisher& publisher = m_publishers.at(size_t(title.publisher));
-        const int item = m_c.between(100, 999);
-        const int prefix = 5000 + title.publisher * 373;
-        const QString digits = publisher.portuguese
-                                   ? QStringLiteral("978972%1%2").arg(prefix).arg(item % 100, 2, 10, QLatin1Char('0'))
-                                   : QStringLiteral("97885%1%2").arg(prefix).arg(item);
-        title.isbn = publisher.portuguese
-                         ? QStringLiteral("978-972-%1-%2-%3").arg(prefix).arg(item % 100, 2, 10, QLatin1Char('0')).arg(isbn13(digits))
-                         : QStringLiteral("978-85-%1-%2-%3").arg(prefix).arg(item).arg(isbn13(digits));
+        const QString group =
+            title.publishedInPortugal ? QStringLiteral("972") : QStringLiteral("85");
+        const QString registrant = QString::number(5000 + title.publisher * 373);
+        const QString item =
+            title.publishedInPortugal
+                ? QStringLiteral("%1").arg(m_c.between(0, 99), 2, 10, QLatin1Char('0'))
+                : QString::number(m_c.between(100, 999));
+        const QString check = isbnCheckDigit(QStringLiteral("978") + group + registrant + item);
+        title.isbn = QStringList{QStringLiteral("978"), group, registrant, item, check}.join(
+            QLatin1Char('-'));
     }
 
-    int randomPublisher(bool portuguese) {
-        std::vector<int> candidates;
+    void setPublisher(PlannedTitle& title, const Publisher& publisher) {
+        title.publisher = publisher.key;
+        title.place = publisher.place;
+        title.publishedInPortugal = publisher.portuguese;
+    }
+
+    const Publisher& randomPublisher(bool portuguese) {
+        std::vector<size_t> candidates;
         for (size_t i = 0; i < m_publishers.size(); ++i)
             if (m_publishers[i].portuguese == portuguese)
-                candidates.push_back(int(i));
-        return m_c.pick(candidates);
+                candidates.push_back(i);
+        return m_publishers.at(m_c.pick(candidates));
     }
 
     void addSubject(PlannedTitle& title, const QString& subject) {
         const int key = m_subjects.value(subject);
-        if (key > 0 && std::find(title.subjects.begin(), title.subjects.end(), key) == title.subjects.end())
+        if (key > 0 &&
+            std::find(title.subjects.begin(), title.subjects.end(), key) == title.subjects.end())
             title.subjects.push_back(key);
     }
 
@@ -371,7 +332,7 @@ private:
             const QString authorName = utf8(entry.author);
             const int authorKey = author(authorName);
             const QString language = utf8(entry.language);
-            const bool foreign = language != QLatin1String("Português");
+            const bool foreign = language != QStringLiteral("Português");
             const QString area = utf8(entry.area);
             const bool portugueseAuthor = area.startsWith(QLatin1String("869.0-"));
             for (const char* work : entry.works) {
@@ -386,36 +347,44 @@ private:
                 title.originLanguage = m_languages.value(language);
                 title.edition = edition();
                 title.authors.push_back({authorKey, m_authorKinds.at(0), false});
-                addSubject(title, foreign ? QStringLiteral("Literatura estrangeira")
-                                          : (portugueseAuthor ? QStringLiteral("Literatura portuguesa")
-                                                              : QStringLiteral("Literatura brasileira")));
+                addSubject(title,
+                           foreign ? QStringLiteral("Literatura estrangeira")
+                                   : (portugueseAuthor ? QStringLiteral("Literatura portuguesa")
+                                                       : QStringLiteral("Literatura brasileira")));
                 addSubject(title, utf8(entry.genre));
-                if (title.title.contains(QLatin1String("Contos")) || title.title.contains(QLatin1String("contos")) ||
+                if (title.title.contains(QLatin1String("Contos")) ||
+                    title.title.contains(QLatin1String("contos")) ||
                     title.title.contains(QStringLiteral("Histórias")))
                     addSubject(title, QStringLiteral("Conto"));
                 if (entry.young)
                     addSubject(title, QStringLiteral("Literatura infantojuvenil"));
 
                 if (foreign) {
-                    title.responsibilities.push_back({m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("trad."))});
+                    title.responsibilities.push_back(
+                        {m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("trad."))});
                     if (entry.young && m_c.chance(30)) {
-                        title.authors.push_back({m_c.pick(m_inventedAuthors), m_authorKinds.at(2), false});
+                        title.authors.push_back(
+                            {m_c.pick(m_inventedAuthors), m_authorKinds.at(2), false});
                         title.notes = QStringLiteral("Edição adaptada para jovens leitores.");
                     }
                 } else if (m_c.chance(20)) {
                     title.notes = QStringLiteral("Texto integral.");
                 }
                 if (entry.young && m_c.chance(60))
-                    title.responsibilities.push_back({m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("il."))});
-                if (title.title.contains(QLatin1String("escolhid")) || title.title.startsWith(QLatin1String("Antologia")) ||
-                    title.title.startsWith(QLatin1String("Contos de")) || title.title.startsWith(QStringLiteral("Fábulas de")))
-                    title.responsibilities.push_back({m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("org."))});
+                    title.responsibilities.push_back(
+                        {m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("il."))});
+                if (title.title.contains(QLatin1String("escolhid")) ||
+                    title.title.startsWith(QLatin1String("Antologia")) ||
+                    title.title.startsWith(QLatin1String("Contos de")) ||
+                    title.title.startsWith(QStringLiteral("Fábulas de")))
+                    title.responsibilities.push_back(
+                        {m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("org."))});
                 if (m_c.chance(10))
-                    title.responsibilities.push_back({m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("col."))});
+                    title.responsibilities.push_back(
+                        {m_c.pick(m_people), m_responsibilityKinds.value(QStringLiteral("col."))});
 
                 title.collection = literatureCollection(entry, area, foreign);
-                title.publisher = randomPublisher(portugueseAuthor && m_c.chance(40));
-                title.place = m_publishers.at(size_t(title.publisher)).place;
+                setPublisher(title, randomPublisher(portugueseAuthor && m_c.chance(40)));
                 const int pages = m_c.between(64, 480);
                 title.physical = entry.young ? QStringLiteral("%1 p. : il.").arg(pages)
                                              : QStringLiteral("%1 p.").arg(pages);
@@ -424,8 +393,9 @@ private:
                 for (int i = 0; i < copies; ++i) {
                     PlannedCopy copy;
                     copy.registered = registrationDate();
-                    copy.location = m_locations.value(entry.young ? QStringLiteral("LIJ") : QStringLiteral("AG"));
-                    copy.origin = pickOrigin(true);
+                    copy.location = m_locations.value(entry.young ? QStringLiteral("LIJ")
+                                                                  : QStringLiteral("AG"));
+                    copy.origin = pickOrigin();
                     copy.loanType = m_c.chance(3) ? 2 : 1;
                     copy.pages = QStringLiteral("%1 p.").arg(pages);
                     setPurchase(copy, 1990, 6990);
@@ -466,7 +436,7 @@ private:
         const QDate secondDelivery = m_c.today.addDays(-2 * 365 + 20);
         for (const TextbookSeries& series : textbookSeries()) {
             const bool single = series.firstGrade == series.lastGrade;
-            const int publisher = randomPublisher(false);
+            const Publisher& publisher = randomPublisher(false);
             std::vector<AuthorLink> authors;
             const bool etal = m_c.chance(20);
             authors.push_back({m_c.pick(m_inventedAuthors), m_authorKinds.at(0), etal});
@@ -492,18 +462,20 @@ private:
                 title.cutter = cutterMark(m_authorNames.value(authors.front().author), title.title);
                 title.language = m_languages.value(QStringLiteral("Português"));
                 title.originLanguage = title.language;
-                title.collection = m_collections.value(grade <= 9 ? QStringLiteral("Coleção Caminhos")
-                                                                  : QStringLiteral("Ensino Médio em Foco"));
+                title.collection =
+                    m_collections.value(grade <= 9 ? QStringLiteral("Coleção Caminhos")
+                                                   : QStringLiteral("Ensino Médio em Foco"));
                 title.edition = QStringLiteral("%1. ed.").arg(m_c.between(1, 3));
-                title.publisher = publisher;
-                title.place = m_publishers.at(size_t(publisher)).place;
+                setPublisher(title, publisher);
                 title.physical = QStringLiteral("%1 p. : il. color.").arg(m_c.between(208, 360));
                 title.notes = QStringLiteral("Obra aprovada no PNLD.");
                 addSubject(title, utf8(series.subject));
                 addSubject(title, QStringLiteral("Educação"));
                 if (m_c.chance(40))
-                    title.responsibilities.push_back({m_c.pick(m_people),
-                                                      m_responsibilityKinds.value(m_c.chance(50) ? QStringLiteral("sup.") : QStringLiteral("ed."))});
+                    title.responsibilities.push_back(
+                        {m_c.pick(m_people),
+                         m_responsibilityKinds.value(m_c.chance(50) ? QStringLiteral("sup.")
+                                                                    : QStringLiteral("ed."))});
 
                 const QDate delivered = m_c.chance(70) ? firstDelivery : secondDelivery;
                 const int copies = m_c.between(3, 4);
@@ -528,7 +500,8 @@ private:
                     copy.description = QStringLiteral("CD de áudio");
                     copy.mainCopy = 0;
                     copy.madicKind = disc;
-                    copy.madicNote = QStringLiteral("CD de áudio com as faixas das unidades do livro");
+                    copy.madicNote =
+                        QStringLiteral("CD de áudio com as faixas das unidades do livro");
                     title.copies.push_back(copy);
                 }
                 finishEdition(title, delivered.year() - 1, true);
@@ -556,16 +529,17 @@ private:
             }
             title.cutter = cutterMark(authorName.isEmpty() ? title.title : authorName, title.title);
             addSubject(title, utf8(work.subject));
-            title.publisher = randomPublisher(false);
-            title.place = m_publishers.at(size_t(title.publisher)).place;
-            const bool isBook = kindName == QLatin1String("Livro") || kindName == QLatin1String("Folheto");
+            setPublisher(title, randomPublisher(false));
+            const bool isBook =
+                kindName == QLatin1String("Livro") || kindName == QLatin1String("Folheto");
             if (kindName == QLatin1String("Livro")) {
                 title.edition = edition();
                 title.physical = QStringLiteral("%1 p. : il.").arg(m_c.between(96, 640));
             } else if (kindName == QLatin1String("Folheto")) {
                 title.physical = QStringLiteral("24 p.");
             } else if (kindName == QLatin1String("DVD")) {
-                title.physical = QStringLiteral("1 DVD (%1 min) : son., color.").arg(m_c.between(40, 95));
+                title.physical =
+                    QStringLiteral("1 DVD (%1 min) : son., color.").arg(m_c.between(40, 95));
             } else if (kindName == QStringLiteral("CD de áudio")) {
                 title.physical = QStringLiteral("1 CD (%1 min)").arg(m_c.between(35, 60));
             } else {
@@ -579,7 +553,7 @@ private:
                 PlannedCopy copy;
                 copy.registered = registrationDate();
                 copy.location = m_locations.value(utf8(work.location));
-                copy.origin = pickOrigin(true);
+                copy.origin = pickOrigin();
                 copy.loanType = work.loanType;
                 if (isBook)
                     copy.pages = title.physical.section(QLatin1Char(' '), 0, 1);
@@ -599,16 +573,16 @@ private:
             PlannedTitle title;
             const QString kindName = utf8(entry.kind);
             title.kind = m_titleKinds.value(kindName).key;
-            title.periodical = true;
+            title.periodical = m_titleKinds.value(kindName).periodical;
             title.title = utf8(entry.title);
             title.area = m_areas.value(utf8(entry.area));
             title.cutter = cutterMark(title.title, title.title);
             title.language = m_languages.value(QStringLiteral("Português"));
             title.originLanguage = title.language;
-            title.publisher = randomPublisher(false);
-            title.place = m_publishers.at(size_t(title.publisher)).place;
-            title.physical = kindName == QLatin1String("Jornal") ? QStringLiteral("Periodicidade mensal")
-                                                                 : QStringLiteral("Periodicidade mensal ; il. color.");
+            setPublisher(title, randomPublisher(false));
+            title.physical = kindName == QLatin1String("Jornal")
+                                 ? QStringLiteral("Periodicidade mensal")
+                                 : QStringLiteral("Periodicidade mensal ; il. color.");
             addSubject(title, utf8(entry.subject));
             const QString issnText = issn(1980000 + 7919 * serial++);
 
@@ -650,9 +624,11 @@ private:
         std::vector<Slot> periodical;
         for (size_t t = 0; t < m_titles.size(); ++t)
             for (size_t c = 0; c < m_titles[t].copies.size(); ++c)
-                (m_titles[t].periodical ? periodical : ordinary).push_back({m_titles[t].copies[c].registered, t, c});
+                (m_titles[t].periodical ? periodical : ordinary)
+                    .push_back({m_titles[t].copies[c].registered, t, c});
         const auto byDate = [](const Slot& a, const Slot& b) {
-            return a.date != b.date ? a.date < b.date : (a.title != b.title ? a.title < b.title : a.copy < b.copy);
+            return a.date != b.date ? a.date < b.date
+                                    : (a.title != b.title ? a.title < b.title : a.copy < b.copy);
         };
         std::sort(ordinary.begin(), ordinary.end(), byDate);
         std::sort(periodical.begin(), periodical.end(), byDate);
@@ -666,151 +642,14 @@ private:
             std::vector<PlannedCopy*> byTombo;
             for (PlannedCopy& copy : title.copies)
                 byTombo.push_back(&copy);
-            std::sort(byTombo.begin(), byTombo.end(),
-                      [](const PlannedCopy* a, const PlannedCopy* b) { return a->tombo < b->tombo; });
+            std::sort(
+                byTombo.begin(), byTombo.end(),
+                [](const PlannedCopy* a, const PlannedCopy* b) { return a->tombo < b->tombo; });
             int number = 1;
             for (PlannedCopy* copy : byTombo)
                 copy->copyNumber = number++;
         }
     }
-
-    void writeTitles() {
-        Database& db = m_c.db;
-        BatchStatement insertTitle(db, QStringLiteral(
-            "insert into bib_titulo (CodigoTitulo, NumeroTitulo, CodigoTipoTitulo, Titulo, "
-            "TituloFiltrado, TituloOriginal, CodigoArea, Cutter, CodigoIdiomaAtual, "
-            "CodigoIdiomaOrigem, CodigoColecao, NumeroEdicao, AnoEdicao, DescricaoFisica, Notas, "
-            "TotalExemplares) values (:CodigoTitulo, :NumeroTitulo, :CodigoTipoTitulo, :Titulo, "
-            ":TituloFiltrado, :TituloOriginal, :CodigoArea, :Cutter, :CodigoIdiomaAtual, "
-            ":CodigoIdiomaOrigem, :CodigoColecao, :NumeroEdicao, :AnoEdicao, :DescricaoFisica, "
-            ":Notas, :TotalExemplares)"));
-        BatchStatement insertAuthor(db, QStringLiteral(
-            "insert into bib_autortitulo (CodigoTitulo, CodigoAutor, CodigoTipoAutor, etal) "
-            "values (:CodigoTitulo, :CodigoAutor, :CodigoTipoAutor, :etal)"));
-        BatchStatement insertResponsibility(db, QStringLiteral(
-            "insert into bib_resptitulo (CodigoTitulo, CodigoResp, CodigoTipoResp, etal) "
-            "values (:CodigoTitulo, :CodigoResp, :CodigoTipoResp, 0)"));
-        BatchStatement insertPublisher(db, QStringLiteral(
-            "insert into bib_editoratitulo (CodigoTitulo, CodigoEditora) values (:CodigoTitulo, :CodigoEditora)"));
-        BatchStatement insertPlace(db, QStringLiteral(
-            "insert into bib_localedicaotitulo (CodigoTitulo, CodigoLocalEdicao) "
-            "values (:CodigoTitulo, :CodigoLocalEdicao)"));
-        BatchStatement insertSubject(db, QStringLiteral(
-            "insert into bib_assuntotitulo (CodigoTitulo, CodigoAssunto) values (:CodigoTitulo, :CodigoAssunto)"));
-        BatchStatement insertCopy(db, QStringLiteral(
-            "insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar, Volume, "
-            "Descricao, ISSN_ISBN, DataRegistro, CodigoLocalizacao, CodigoOrigem, TipoEmprestimo, "
-            "CodigoSituacaoExemplar, Paginacao, Moeda, Fornecedor, ValorPago, madic, "
-            "madic_CodigoTombo, madic_tipo, madic_obs) values (:CodigoTombo, :CodigoTitulo, "
-            ":CodigoExemplar, :Volume, :Descricao, :ISSN_ISBN, :DataRegistro, :CodigoLocalizacao, "
-            ":CodigoOrigem, :TipoEmprestimo, :CodigoSituacaoExemplar, :Paginacao, :Moeda, "
-            ":Fornecedor, :ValorPago, :madic, :madic_CodigoTombo, :madic_tipo, :madic_obs)"));
-        BatchStatement insertCopySubject(db, QStringLiteral(
-            "insert into bib_exemplarassunto (CodigoTitulo, CodigoExemplar, CodigoAssunto) "
-            "values (:CodigoTitulo, :CodigoExemplar, :CodigoAssunto)"));
-        BatchStatement insertHistory(db, QStringLiteral(
-            "insert into bib_exemplarhistorico (codigotitulo, codigoexemplar, Data, "
-            "CodigoSituacaoExemplar, Descricao, CodigoUsuario) values (:codigotitulo, "
-            ":codigoexemplar, :Data, :CodigoSituacaoExemplar, :Descricao, :CodigoUsuario)"));
-
-        int key = KeyAllocator(db).next(QStringLiteral("bib_titulo"), QStringLiteral("CodigoTitulo"));
-        for (const PlannedTitle& title : m_titles) {
-            const Params titleKey{{QStringLiteral("CodigoTitulo"), key}};
-            insertTitle.run({{QStringLiteral("CodigoTitulo"), key},
-                             {QStringLiteral("NumeroTitulo"), key},
-                             {QStringLiteral("CodigoTipoTitulo"), title.kind},
-                             {QStringLiteral("Titulo"), title.title},
-                             {QStringLiteral("TituloFiltrado"), NormalizeText(title.title)},
-                             {QStringLiteral("TituloOriginal"), textOrNull(title.original)},
-                             {QStringLiteral("CodigoArea"), title.area},
-                             {QStringLiteral("Cutter"), title.cutter},
-                             {QStringLiteral("CodigoIdiomaAtual"), title.language},
-                             {QStringLiteral("CodigoIdiomaOrigem"), title.originLanguage},
-                             {QStringLiteral("CodigoColecao"), keyOrNull(title.collection)},
-                             {QStringLiteral("NumeroEdicao"), textOrNull(title.edition)},
-                             {QStringLiteral("AnoEdicao"), textOrNull(title.year)},
-                             {QStringLiteral("DescricaoFisica"), textOrNull(title.physical)},
-                             {QStringLiteral("Notas"), textOrNull(title.notes)},
-                             {QStringLiteral("TotalExemplares"), int(title.copies.size())}});
-            for (const AuthorLink& link : title.authors)
-                insertAuthor.run({{QStringLiteral("CodigoTitulo"), key},
-                                  {QStringLiteral("CodigoAutor"), link.author},
-                                  {QStringLiteral("CodigoTipoAutor"), link.kind},
-                                  {QStringLiteral("etal"), link.etal ? 1 : 0}});
-            for (const ResponsibilityLink& link : title.responsibilities)
-                insertResponsibility.run({{QStringLiteral("CodigoTitulo"), key},
-                                          {QStringLiteral("CodigoResp"), link.person},
-                                          {QStringLiteral("CodigoTipoResp"), link.kind}});
-            insertPublisher.run({{QStringLiteral("CodigoTitulo"), key},
-                                 {QStringLiteral("CodigoEditora"), m_publishers.at(size_t(title.publisher)).key}});
-            insertPlace.run({{QStringLiteral("CodigoTitulo"), key},
-                             {QStringLiteral("CodigoLocalEdicao"), title.place}});
-            for (int subject : title.subjects)
-                insertSubject.run({{QStringLiteral("CodigoTitulo"), key},
-                                   {QStringLiteral("CodigoAssunto"), subject}});
-
-            for (const PlannedCopy& copy : title.copies) {
-                const bool madic = copy.mainCopy >= 0;
-                const bool purchased = copy.price > 0;
-                insertCopy.run({{QStringLiteral("CodigoTombo"), copy.tombo},
-                                {QStringLiteral("CodigoTitulo"), key},
-                                {QStringLiteral("CodigoExemplar"), copy.copyNumber},
-                                {QStringLiteral("Volume"), textOrNull(copy.volume)},
-                                {QStringLiteral("Descricao"), textOrNull(copy.description)},
-                                {QStringLiteral("ISSN_ISBN"), textOrNull(title.isbn)},
-                                {QStringLiteral("DataRegistro"), copy.registered},
-                                {QStringLiteral("CodigoLocalizacao"), copy.location},
-                                {QStringLiteral("CodigoOrigem"), copy.origin},
-                                {QStringLiteral("TipoEmprestimo"), copy.loanType},
-                                {QStringLiteral("CodigoSituacaoExemplar"), copy.status},
-                                {QStringLiteral("Paginacao"), textOrNull(copy.pages)},
-                                {QStringLiteral("Moeda"), purchased ? QVariant(QStringLiteral("R$")) : textOrNull({})},
-                                {QStringLiteral("Fornecedor"), textOrNull(copy.supplier)},
-                                {QStringLiteral("ValorPago"), copy.price},
-                                {QStringLiteral("madic"), madic ? 1 : 0},
-                                {QStringLiteral("madic_CodigoTombo"),
-                                 keyOrNull(madic ? title.copies.at(size_t(copy.mainCopy)).tombo : 0)},
-                                {QStringLiteral("madic_tipo"), keyOrNull(copy.madicKind)},
-                                {QStringLiteral("madic_obs"), textOrNull(copy.madicNote)}});
-                for (int subject : copy.subjects)
-                    insertCopySubject.run({{QStringLiteral("CodigoTitulo"), key},
-                                           {QStringLiteral("CodigoExemplar"), copy.copyNumber},
-                                           {QStringLiteral("CodigoAssunto"), subject}});
-                if (copy.status != 1)
-                    insertHistory.run({{QStringLiteral("codigotitulo"), key},
-                                       {QStringLiteral("codigoexemplar"), copy.copyNumber},
-                                       {QStringLiteral("Data"), copy.statusDate},
-                                       {QStringLiteral("CodigoSituacaoExemplar"), copy.status},
-                                       {QStringLiteral("Descricao"), copy.statusNote},
-                                       {QStringLiteral("CodigoUsuario"), m_c.supervisorCode}});
-
-                DemoCopy lent;
-                lent.tombo = copy.tombo;
-                lent.title = key;
-                lent.copyNumber = copy.copyNumber;
-                lent.area = title.area;
-                lent.location = copy.location;
-                lent.registered = copy.registered;
-                lent.loanType = copy.loanType;
-                lent.madic = madic;
-                lent.writtenOff = copy.status != 1;
-                m_c.copies.push_back(lent);
-            }
-            ++key;
-        }
-        std::sort(m_c.copies.begin(), m_c.copies.end(),
-                  [](const DemoCopy& a, const DemoCopy& b) { return a.tombo < b.tombo; });
-    }
-
-    struct Publisher {
-        int key;
-        int place;
-        bool portuguese;
-    };
-    struct TitleKind {
-        int key = 0;
-        bool periodical = false;
-    };
 
     DemoContext& m_c;
     QHash<QString, int> m_nextKey;
@@ -822,8 +661,8 @@ private:
     QHash<QString, int> m_locations;
     QHash<QString, int> m_responsibilityKinds;
     QHash<QString, TitleKind> m_titleKinds;
-    QList<int> m_origins;      // purchase, donation, PNLD, exchange, transfer
-    QList<int> m_authorKinds;  // author, co-author, adapter, corporate
+    QList<int> m_origins;     // purchase, donation, PNLD, exchange, transfer
+    QList<int> m_authorKinds; // author, co-author, adapter, corporate
     std::vector<Publisher> m_publishers;
     std::vector<int> m_people;
     std::vector<int> m_inventedAuthors;

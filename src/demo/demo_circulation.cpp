@@ -67,14 +67,6 @@ double cents(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
-QVariant dateOrNull(const QDate& date) {
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
-}
-
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 class LoanHistory {
 public:
     explicit LoanHistory(DemoContext& context) : m_c(context) {}
@@ -96,7 +88,8 @@ private:
     void holidays() {
         static const int fixed[][2] = {{1, 1},  {21, 4},  {1, 5},   {7, 9},  {12, 10},
                                        {2, 11}, {15, 11}, {20, 11}, {25, 12}};
-        BatchStatement insert(m_c.db, QStringLiteral("insert into BIB_Feriados (dia, mes) values (:dia, :mes)"));
+        BatchStatement insert(
+            m_c.db, QStringLiteral("insert into BIB_Feriados (dia, mes) values (:dia, :mes)"));
         const auto add = [&](int day, int month) {
             insert.run({{QStringLiteral("dia"), day}, {QStringLiteral("mes"), month}});
             m_c.calendar.addHoliday(day, month);
@@ -127,27 +120,30 @@ private:
                      {2, "Professor - material didático", 120, 2, 10, 5, 30, 0.00, 0, 240, 1}};
         KeyAllocator keys(db);
         for (const auto& term : extra)
-            db.exec(QStringLiteral(
-                        "insert into BIB_UsuarioPrazo (CodigoPrazo, CodigoTipoUsuario, Descricao, "
-                        "prazo, ordem, LimiteEmp, LimiteArea, LimiteRenova, MultaDia, NovoEmprestimo, "
-                        "LimiteRenovaMultiplas, ViasRecibo) values (:key, :kind, :description, :days, "
-                        ":ordem, :loans, :area, :renew, :fine, :again, :ceiling, :copies)"),
-                    {{QStringLiteral("key"), keys.next(QStringLiteral("BIB_UsuarioPrazo"), QStringLiteral("CodigoPrazo"))},
-                     {QStringLiteral("kind"), term.kind},
-                     {QStringLiteral("description"), QString::fromUtf8(term.description)},
-                     {QStringLiteral("days"), term.days},
-                     {QStringLiteral("ordem"), term.order},
-                     {QStringLiteral("loans"), term.loanLimit},
-                     {QStringLiteral("area"), term.areaLimit},
-                     {QStringLiteral("renew"), term.renewDays},
-                     {QStringLiteral("fine"), term.finePerDay},
-                     {QStringLiteral("again"), term.again},
-                     {QStringLiteral("ceiling"), term.renewCeiling},
-                     {QStringLiteral("copies"), term.copies}});
+            db.exec(
+                QStringLiteral(
+                    "insert into BIB_UsuarioPrazo (CodigoPrazo, CodigoTipoUsuario, Descricao, "
+                    "prazo, ordem, LimiteEmp, LimiteArea, LimiteRenova, MultaDia, NovoEmprestimo, "
+                    "LimiteRenovaMultiplas, ViasRecibo) values (:key, :kind, :description, :days, "
+                    ":ordem, :loans, :area, :renew, :fine, :again, :ceiling, :copies)"),
+                {{QStringLiteral("key"),
+                  keys.next(QStringLiteral("BIB_UsuarioPrazo"), QStringLiteral("CodigoPrazo"))},
+                 {QStringLiteral("kind"), term.kind},
+                 {QStringLiteral("description"), QString::fromUtf8(term.description)},
+                 {QStringLiteral("days"), term.days},
+                 {QStringLiteral("ordem"), term.order},
+                 {QStringLiteral("loans"), term.loanLimit},
+                 {QStringLiteral("area"), term.areaLimit},
+                 {QStringLiteral("renew"), term.renewDays},
+                 {QStringLiteral("fine"), term.finePerDay},
+                 {QStringLiteral("again"), term.again},
+                 {QStringLiteral("ceiling"), term.renewCeiling},
+                 {QStringLiteral("copies"), term.copies}});
 
-        QSqlQuery q = db.exec(QStringLiteral(
-            "select CodigoPrazo, CodigoTipoUsuario, prazo, LimiteEmp, LimiteRenova, "
-            "LimiteRenovaMultiplas, MultaDia from BIB_UsuarioPrazo order by CodigoTipoUsuario, ordem, CodigoPrazo"));
+        QSqlQuery q = db.exec(
+            QStringLiteral("select CodigoPrazo, CodigoTipoUsuario, prazo, LimiteEmp, LimiteRenova, "
+                           "LimiteRenovaMultiplas, MultaDia from BIB_UsuarioPrazo order by "
+                           "CodigoTipoUsuario, ordem, CodigoPrazo"));
         while (q.next()) {
             Term term;
             term.key = q.value(0).toInt();
@@ -183,9 +179,7 @@ private:
         return termOf(kind, 0);
     }
 
-    QString someOperator() {
-        return m_c.chance(75) ? m_c.operatorLogin : m_c.supervisorLogin;
-    }
+    QString someOperator() { return m_c.chance(75) ? m_c.operatorLogin : m_c.supervisorLogin; }
 
     QDateTime at(const QDate& day) {
         return QDateTime(day, QTime(m_c.between(7, 17), m_c.between(0, 59), m_c.between(0, 59)));
@@ -232,7 +226,8 @@ private:
             if (d.dayOfWeek() > 5)
                 continue;
             for (const DemoCertificate& certificate : m_c.certificates)
-                if (certificate.student == student && certificate.first <= d && d <= certificate.last) {
+                if (certificate.student == student && certificate.first <= d &&
+                    d <= certificate.last) {
                     ++days;
                     break;
                 }
@@ -355,11 +350,13 @@ private:
         loan.paidBy = someOperator();
         if (roll < 55 || (roll >= 63 && loan.fine < 2)) {
             loan.paid = loan.fine;
-            loan.means = roll < 45 || roll >= 55 ? QStringLiteral("Dinheiro") : QStringLiteral("Pix");
+            loan.means =
+                roll < 45 || roll >= 55 ? QStringLiteral("Dinheiro") : QStringLiteral("Pix");
         } else if (roll < 63) {
             if (m_c.chance(50)) {
                 loan.discount = loan.fine;
-                loan.note = QStringLiteral("Multa abonada: atestado apresentado depois da devolução");
+                loan.note =
+                    QStringLiteral("Multa abonada: atestado apresentado depois da devolução");
             } else {
                 loan.paid = cents(loan.fine / 2);
                 loan.discount = cents(loan.fine - loan.paid);
@@ -372,6 +369,17 @@ private:
             loan.note = QStringLiteral("Pagamento parcial; o restante fica em aberto");
         }
         m_blocks[loan.patron].push_back({returned, payDay});
+    }
+
+    // A day the library was open within [first, last], or `first` when there is none.
+    QDate openDayBetween(const QDate& first, const QDate& last) {
+        const int span = std::max(0, int(first.daysTo(last)));
+        for (int tries = 0; tries < 10; ++tries) {
+            const QDate day = first.addDays(m_c.bounded(span + 1));
+            if (m_c.calendar.isOpenDay(day))
+                return day;
+        }
+        return first;
     }
 
     size_t currentStudent() {
@@ -410,7 +418,7 @@ private:
             reservedCopies.insert(loan.copy);
             std::vector<QDateTime> times;
             for (int i = m_c.chance(30) ? 2 : 1; i > 0; --i)
-                times.push_back(at(first.addDays(m_c.bounded(int(first.daysTo(last)) + 1))));
+                times.push_back(at(openDayBetween(first, last)));
             std::sort(times.begin(), times.end());
             QSet<size_t> queued{loan.patron};
             for (const QDateTime& time : times) {
@@ -427,40 +435,52 @@ private:
                 continue;
             reservedCopies.insert(loan.copy);
             const QDate returned = loan.returned.date();
-            const QDate made = loan.checkout.date().addDays(m_c.bounded(std::max<int>(1, int(loan.checkout.date().daysTo(returned)))));
+            const QDate made = openDayBetween(loan.checkout.date(), returned.addDays(-1));
             size_t patron = currentStudent();
             while (patron == loan.patron)
                 patron = currentStudent();
-            m_reservations.push_back({at(made), m_c.calendar.dueDate(1, returned), patron, loan.copy});
+            m_reservations.push_back(
+                {at(made), m_c.calendar.dueDate(1, returned), patron, loan.copy});
         }
     }
 
     void write() {
         Database& db = m_c.db;
-        BatchStatement insertLoan(db, QStringLiteral(
-            "insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, CodigoTombo, "
-            "CodigoUsuario, CodigoTipoUsuario, CodigoPrazo, local, DataRetirada, "
-            "DataPrevistaDevolucao, DataDevolucao, ValorMulta, ValorPago, ValorDesconto, "
-            "DataPagamento, UMulta, meio_pag, Observacao) values (:CodigoRetirada, :CodigoTitulo, "
-            ":CodigoExemplar, :CodigoTombo, :CodigoUsuario, :CodigoTipoUsuario, :CodigoPrazo, "
-            ":local, :DataRetirada, :DataPrevistaDevolucao, :DataDevolucao, :ValorMulta, "
-            ":ValorPago, :ValorDesconto, :DataPagamento, :UMulta, :meio_pag, :Observacao)"));
-        BatchStatement insertCheckout(db, QStringLiteral(
-            "insert into BIB_Emprestimo (CodigoRetirada, Data, Usuario) values (:CodigoRetirada, :Data, :Usuario)"));
-        BatchStatement insertReturn(db, QStringLiteral(
-            "insert into BIB_Devolucao (CodigoRetirada, Data, Usuario) values (:CodigoRetirada, :Data, :Usuario)"));
-        BatchStatement insertRenewal(db, QStringLiteral(
-            "insert into bib_renovacao (CodigoRetirada, DataRenovacao, DataPrevista, "
-            "DataPrevistaNova, Usuario, Local) values (:CodigoRetirada, :DataRenovacao, "
-            ":DataPrevista, :DataPrevistaNova, :Usuario, 'LAN')"));
-        BatchStatement markLent(db, QStringLiteral(
-            "update bib_exemplar set CodigoSituacaoExemplar = 2 where CodigoTombo = :CodigoTombo"));
-        BatchStatement insertCharge(db, QStringLiteral(
-            "insert into fpix (CodigoUsuario, tipo, valor, data, evento, txid, status, validade, "
-            "pag_nome, data_pagamento, pag_data_hora) values (:CodigoUsuario, :tipo, :valor, :data, "
-            "'Multa Biblioteca', :txid, 'CONCLUIDA', :validade, :pag_nome, :data, :pago)"));
+        BatchStatement insertLoan(
+            db,
+            QStringLiteral(
+                "insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                "CodigoTombo, "
+                "CodigoUsuario, CodigoTipoUsuario, CodigoPrazo, local, DataRetirada, "
+                "DataPrevistaDevolucao, DataDevolucao, ValorMulta, ValorPago, ValorDesconto, "
+                "DataPagamento, UMulta, meio_pag, Observacao) values (:CodigoRetirada, "
+                ":CodigoTitulo, "
+                ":CodigoExemplar, :CodigoTombo, :CodigoUsuario, :CodigoTipoUsuario, :CodigoPrazo, "
+                ":local, :DataRetirada, :DataPrevistaDevolucao, :DataDevolucao, :ValorMulta, "
+                ":ValorPago, :ValorDesconto, :DataPagamento, :UMulta, :meio_pag, :Observacao)"));
+        BatchStatement insertCheckout(
+            db, QStringLiteral("insert into BIB_Emprestimo (CodigoRetirada, Data, Usuario) values "
+                               "(:CodigoRetirada, :Data, :Usuario)"));
+        BatchStatement insertReturn(
+            db, QStringLiteral("insert into BIB_Devolucao (CodigoRetirada, Data, Usuario) values "
+                               "(:CodigoRetirada, :Data, :Usuario)"));
+        BatchStatement insertRenewal(
+            db, QStringLiteral(
+                    "insert into bib_renovacao (CodigoRetirada, DataRenovacao, DataPrevista, "
+                    "DataPrevistaNova, Usuario, Local) values (:CodigoRetirada, :DataRenovacao, "
+                    ":DataPrevista, :DataPrevistaNova, :Usuario, 'LAN')"));
+        BatchStatement markLent(db, QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar "
+                                                   "= 2 where CodigoTombo = :CodigoTombo"));
+        BatchStatement insertCharge(
+            db, QStringLiteral(
+                    "insert into fpix (CodigoUsuario, tipo, valor, data, evento, txid, status, "
+                    "validade, "
+                    "pag_nome, data_pagamento, pag_data_hora) values (:CodigoUsuario, :tipo, "
+                    ":valor, :data, "
+                    "'Multa Biblioteca', :txid, 'CONCLUIDA', :validade, :pag_nome, :data, :pago)"));
 
-        int key = KeyAllocator(db).next(QStringLiteral("bib_retirada"), QStringLiteral("CodigoRetirada"));
+        int key =
+            KeyAllocator(db).next(QStringLiteral("bib_retirada"), QStringLiteral("CodigoRetirada"));
         for (const Loan& loan : m_loans) {
             const DemoCopy& copy = m_c.copies[loan.copy];
             const DemoPatron& patron = m_c.patrons[loan.patron];
@@ -475,7 +495,8 @@ private:
                             {QStringLiteral("local"), loan.term->days == 0 ? 1 : 0},
                             {QStringLiteral("DataRetirada"), loan.checkout.date()},
                             {QStringLiteral("DataPrevistaDevolucao"), loan.due},
-                            {QStringLiteral("DataDevolucao"), dateOrNull(open ? QDate() : loan.returned.date())},
+                            {QStringLiteral("DataDevolucao"),
+                             dateOrNull(open ? QDate() : loan.returned.date())},
                             {QStringLiteral("ValorMulta"), loan.fine},
                             {QStringLiteral("ValorPago"), loan.paid},
                             {QStringLiteral("ValorDesconto"), loan.discount},
@@ -493,7 +514,7 @@ private:
                                    {QStringLiteral("DataPrevistaNova"), renewal.after},
                                    {QStringLiteral("Usuario"), renewal.login}});
             if (open) {
-                (void)markLent;
+                markLent.run({{QStringLiteral("CodigoTombo"), copy.tombo}});
             } else {
                 insertReturn.run({{QStringLiteral("CodigoRetirada"), key},
                                   {QStringLiteral("Data"), loan.returned},
@@ -504,33 +525,39 @@ private:
                 for (int i = 0; i < 32; ++i)
                     txid += QLatin1Char("0123456789abcdef"[m_c.bounded(16)]);
                 insertCharge.run({{QStringLiteral("CodigoUsuario"), patron.code},
-                                  {QStringLiteral("tipo"), patron.kind == 1 ? QStringLiteral("A") : QStringLiteral("P")},
+                                  {QStringLiteral("tipo"),
+                                   patron.kind == 1 ? QStringLiteral("A") : QStringLiteral("P")},
                                   {QStringLiteral("valor"), loan.paid},
                                   {QStringLiteral("data"), loan.paidOn},
                                   {QStringLiteral("txid"), txid},
-                                  {QStringLiteral("validade"), QDateTime(loan.paidOn.addDays(1), QTime(23, 59, 59))},
+                                  {QStringLiteral("validade"),
+                                   QDateTime(loan.paidOn.addDays(1), QTime(23, 59, 59))},
                                   {QStringLiteral("pag_nome"), patron.name},
                                   {QStringLiteral("pago"), at(loan.paidOn)}});
             }
             ++key;
         }
 
-        BatchStatement insertReservation(db, QStringLiteral(
-            "insert into bib_reserva (CodigoReserva, DataReserva, DataLimiteReserva, "
-            "CodigoTipoUsuario, CodigoUsuario, CodigoTombo, CodigoTitulo) values (:CodigoReserva, "
-            ":DataReserva, :DataLimiteReserva, :CodigoTipoUsuario, :CodigoUsuario, :CodigoTombo, "
-            ":CodigoTitulo)"));
+        BatchStatement insertReservation(
+            db, QStringLiteral(
+                    "insert into bib_reserva (CodigoReserva, DataReserva, DataLimiteReserva, "
+                    "CodigoTipoUsuario, CodigoUsuario, CodigoTombo, CodigoTitulo) values "
+                    "(:CodigoReserva, "
+                    ":DataReserva, :DataLimiteReserva, :CodigoTipoUsuario, :CodigoUsuario, "
+                    ":CodigoTombo, "
+                    ":CodigoTitulo)"));
         key = KeyAllocator(db).next(QStringLiteral("bib_reserva"), QStringLiteral("CodigoReserva"));
         for (const Reservation& reservation : m_reservations) {
             const DemoCopy& copy = m_c.copies[reservation.copy];
             const DemoPatron& patron = m_c.patrons[reservation.patron];
-            insertReservation.run({{QStringLiteral("CodigoReserva"), key++},
-                                   {QStringLiteral("DataReserva"), reservation.made},
-                                   {QStringLiteral("DataLimiteReserva"), dateOrNull(reservation.holdUntil)},
-                                   {QStringLiteral("CodigoTipoUsuario"), patron.kind},
-                                   {QStringLiteral("CodigoUsuario"), patron.code},
-                                   {QStringLiteral("CodigoTombo"), copy.tombo},
-                                   {QStringLiteral("CodigoTitulo"), copy.title}});
+            insertReservation.run(
+                {{QStringLiteral("CodigoReserva"), key++},
+                 {QStringLiteral("DataReserva"), reservation.made},
+                 {QStringLiteral("DataLimiteReserva"), dateOrNull(reservation.holdUntil)},
+                 {QStringLiteral("CodigoTipoUsuario"), patron.kind},
+                 {QStringLiteral("CodigoUsuario"), patron.code},
+                 {QStringLiteral("CodigoTombo"), copy.tombo},
+                 {QStringLiteral("CodigoTitulo"), copy.title}});
         }
     }
 

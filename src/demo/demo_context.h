@@ -51,8 +51,7 @@ struct DemoContext {
     int bounded(int n) { return int(m_random.bounded(n)); }
     int between(int low, int high) { return low + bounded(high - low + 1); }
     bool chance(int percent) { return bounded(100) < percent; }
-    template <typename T>
-    const T& pick(const std::vector<T>& items) {
+    template <typename T> const T& pick(const std::vector<T>& items) {
         return items[size_t(bounded(int(items.size())))];
     }
     // Two decimals, in reais.

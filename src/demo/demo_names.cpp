@@ -8,44 +8,52 @@ namespace nuvo::demo {
 namespace {
 
 const char* const femaleNames[] = {
-    "Ana",      "Maria",    "Júlia",    "Beatriz",  "Larissa", "Camila",   "Fernanda", "Gabriela",
-    "Letícia",  "Mariana",  "Isabela",  "Lívia",    "Sofia",   "Helena",   "Laura",    "Manuela",
-    "Valentina", "Alice",   "Luana",    "Yasmin",   "Bianca",  "Carolina", "Clara",    "Eduarda",
-    "Giovanna", "Heloísa",  "Isadora",  "Lorena",   "Marina",  "Natália",  "Rafaela",  "Sara",
-    "Vitória",  "Ágatha",   "Cecília",  "Débora",   "Elisa",   "Jéssica",  "Lúcia",    "Patrícia",
-    "Renata",   "Sandra",   "Tatiane",  "Vanessa",  "Raquel",  "Priscila"};
+    "Ana",       "Maria",   "Júlia",   "Beatriz", "Larissa", "Camila",   "Fernanda", "Gabriela",
+    "Letícia",   "Mariana", "Isabela", "Lívia",   "Sofia",   "Helena",   "Laura",    "Manuela",
+    "Valentina", "Alice",   "Luana",   "Yasmin",  "Bianca",  "Carolina", "Clara",    "Eduarda",
+    "Giovanna",  "Heloísa", "Isadora", "Lorena",  "Marina",  "Natália",  "Rafaela",  "Sara",
+    "Vitória",   "Ágatha",  "Cecília", "Débora",  "Elisa",   "Jéssica",  "Lúcia",    "Patrícia",
+    "Renata",    "Sandra",  "Tatiane", "Vanessa", "Raquel",  "Priscila"};
 
 const char* const maleNames[] = {
-    "João",    "Pedro",    "Lucas",    "Gabriel",  "Matheus", "Rafael",  "Gustavo", "Felipe",
-    "Guilherme", "Enzo",   "Miguel",   "Arthur",   "Davi",    "Bernardo", "Heitor", "Lorenzo",
-    "Théo",    "Samuel",   "Vinícius", "Bruno",    "Caio",    "Daniel",  "Eduardo", "Fábio",
-    "Henrique", "Igor",    "José",     "Leonardo", "Marcelo", "Nícolas", "Otávio",  "Paulo",
-    "Ricardo", "Sérgio",   "Thiago",   "Vítor",    "Wesley",  "André",   "Antônio", "Carlos",
-    "Diego",   "Emanuel",  "Francisco", "Luiz",    "Murilo",  "Renan"};
+    "João",      "Pedro",   "Lucas",     "Gabriel",  "Matheus", "Rafael",   "Gustavo", "Felipe",
+    "Guilherme", "Enzo",    "Miguel",    "Arthur",   "Davi",    "Bernardo", "Heitor",  "Lorenzo",
+    "Théo",      "Samuel",  "Vinícius",  "Bruno",    "Caio",    "Daniel",   "Eduardo", "Fábio",
+    "Henrique",  "Igor",    "José",      "Leonardo", "Marcelo", "Nícolas",  "Otávio",  "Paulo",
+    "Ricardo",   "Sérgio",  "Thiago",    "Vítor",    "Wesley",  "André",    "Antônio", "Carlos",
+    "Diego",     "Emanuel", "Francisco", "Luiz",     "Murilo",  "Renan"};
 
 const char* const surnames[] = {
-    "Silva",     "Santos",    "Oliveira", "Souza",    "Rodrigues", "Ferreira",  "Alves",
-    "Pereira",   "Lima",      "Gomes",    "Costa",    "Ribeiro",   "Martins",   "Carvalho",
-    "Almeida",   "Lopes",     "Soares",   "Fernandes", "Vieira",   "Barbosa",   "Rocha",
-    "Dias",      "Nascimento", "Andrade", "Moreira",  "Nunes",     "Marques",   "Machado",
-    "Mendes",    "Freitas",   "Cardoso",  "Ramos",    "Gonçalves", "Santana",   "Teixeira",
-    "Araújo",    "Pinto",     "Correia",  "Cavalcanti", "Monteiro", "Moura",    "Campos",
-    "Batista",   "Conceição", "Simões",   "Brandão",  "Fonseca",   "Magalhães", "Peixoto",
-    "Sampaio",   "Toledo",    "Prado",    "Bueno",    "Assunção"};
+    "Silva",   "Santos",     "Oliveira", "Souza",      "Rodrigues", "Ferreira",  "Alves",
+    "Pereira", "Lima",       "Gomes",    "Costa",      "Ribeiro",   "Martins",   "Carvalho",
+    "Almeida", "Lopes",      "Soares",   "Fernandes",  "Vieira",    "Barbosa",   "Rocha",
+    "Dias",    "Nascimento", "Andrade",  "Moreira",    "Nunes",     "Marques",   "Machado",
+    "Mendes",  "Freitas",    "Cardoso",  "Ramos",      "Gonçalves", "Santana",   "Teixeira",
+    "Araújo",  "Pinto",      "Correia",  "Cavalcanti", "Monteiro",  "Moura",     "Campos",
+    "Batista", "Conceição",  "Simões",   "Brandão",    "Fonseca",   "Magalhães", "Peixoto",
+    "Sampaio", "Toledo",     "Prado",    "Bueno",      "Assunção"};
 
-const char* const streets[] = {
-    "Rua das Acácias",        "Rua dos Ipês",          "Avenida São Carlos",
-    "Rua Episcopal",          "Rua Dona Alexandrina",  "Rua Quinze de Novembro",
-    "Avenida Sallum",         "Rua Major José Inácio", "Rua Conde do Pinhal",
-    "Rua das Orquídeas",      "Avenida Trabalhador São-carlense", "Rua Jacinto Favoreto",
-    "Rua Padre Teixeira",     "Rua dos Girassóis",     "Alameda das Hortênsias"};
+const char* const streets[] = {"Rua das Acácias",
+                               "Rua dos Ipês",
+                               "Avenida São Carlos",
+                               "Rua Episcopal",
+                               "Rua Dona Alexandrina",
+                               "Rua Quinze de Novembro",
+                               "Avenida Sallum",
+                               "Rua Major José Inácio",
+                               "Rua Conde do Pinhal",
+                               "Rua das Orquídeas",
+                               "Avenida Trabalhador São-carlense",
+                               "Rua Jacinto Favoreto",
+                               "Rua Padre Teixeira",
+                               "Rua dos Girassóis",
+                               "Alameda das Hortênsias"};
 
-const char* const districts[] = {"Centro",        "Vila Prado",     "Jardim Paulista",
-                                 "Cidade Jardim", "Santa Felícia",  "Vila Nery",
-                                 "Jardim Bethânia", "Parque Arnold Schimidt", "Vila Costa do Sol"};
+const char* const districts[] = {
+    "Centro",    "Vila Prado",      "Jardim Paulista",        "Cidade Jardim",    "Santa Felícia",
+    "Vila Nery", "Jardim Bethânia", "Parque Arnold Schimidt", "Vila Costa do Sol"};
 
-template <typename T, size_t N>
-QString pickName(DemoContext& context, const T (&names)[N]) {
+template <typename T, size_t N> QString pickName(DemoContext& context, const T (&names)[N]) {
     return QString::fromUtf8(names[context.bounded(int(N))]);
 }
 
@@ -75,7 +83,8 @@ PersonName inventPerson(DemoContext& context) {
     const bool female = context.chance(50);
     person.given = female ? pickName(context, femaleNames) : pickName(context, maleNames);
     if (context.chance(30)) {
-        const QString second = female ? pickName(context, femaleNames) : pickName(context, maleNames);
+        const QString second =
+            female ? pickName(context, femaleNames) : pickName(context, maleNames);
         if (second != person.given)
             person.given += QLatin1Char(' ') + second;
     }
@@ -96,7 +105,8 @@ QString inventPhone(DemoContext& context) {
 
 PostalAddress inventAddress(DemoContext& context) {
     PostalAddress address;
-    address.street = QStringLiteral("%1, %2").arg(pickName(context, streets)).arg(context.between(10, 2900));
+    address.street =
+        QStringLiteral("%1, %2").arg(pickName(context, streets)).arg(context.between(10, 2900));
     address.district = pickName(context, districts);
     address.postcode = QStringLiteral("13%1").arg(context.between(560000, 575999));
     return address;
@@ -104,9 +114,10 @@ PostalAddress inventAddress(DemoContext& context) {
 
 const QStringList& regionTowns() {
     static const QStringList towns = {
-        QStringLiteral("SÃO CARLOS"), QStringLiteral("ARARAQUARA"), QStringLiteral("IBATÉ"),
-        QStringLiteral("DESCALVADO"), QStringLiteral("RIBEIRÃO PRETO"),
-        QStringLiteral("AMÉRICO BRASILIENSE"), QStringLiteral("ITIRAPINA"), QStringLiteral("BROTAS")};
+        QStringLiteral("SÃO CARLOS"),     QStringLiteral("ARARAQUARA"),
+        QStringLiteral("IBATÉ"),          QStringLiteral("DESCALVADO"),
+        QStringLiteral("RIBEIRÃO PRETO"), QStringLiteral("AMÉRICO BRASILIENSE"),
+        QStringLiteral("ITIRAPINA"),      QStringLiteral("BROTAS")};
     return towns;
 }
 

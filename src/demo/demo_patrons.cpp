@@ -35,20 +35,24 @@ struct SchoolClass {
     const char* previous; // the class these students were in last year; nullptr: new students
 };
 
-const SchoolClass classes[] = {{"6A", 1, nullptr},   {"6B", 1, nullptr}, {"7A", 2, "6A"},
-                               {"7B", 2, "6B"},      {"8A", 3, "7A"},    {"8B", 3, "7B"},
-                               {"9A", 4, "8A"},      {"9B", 4, "8B"},    {"1EMA", 5, "9A"},
-                               {"2EMA", 6, "1EMA"},  {"3EMA", 7, "2EMA"}};
+const SchoolClass classes[] = {{"6A", 1, nullptr},  {"6B", 1, nullptr}, {"7A", 2, "6A"},
+                               {"7B", 2, "6B"},     {"8A", 3, "7A"},    {"8B", 3, "7B"},
+                               {"9A", 4, "8A"},     {"9B", 4, "8B"},    {"1EMA", 5, "9A"},
+                               {"2EMA", 6, "1EMA"}, {"3EMA", 7, "2EMA"}};
 
 const char* const teacherSubjects[] = {
-    "LÍNGUA PORTUGUESA", "LÍNGUA PORTUGUESA", "MATEMÁTICA", "MATEMÁTICA", "HISTÓRIA",
-    "GEOGRAFIA",         "CIÊNCIAS",          "BIOLOGIA",   "FÍSICA",     "QUÍMICA",
-    "INGLÊS",            "ARTE",              "EDUCAÇÃO FÍSICA", "FILOSOFIA", "SOCIOLOGIA"};
+    "LÍNGUA PORTUGUESA", "LÍNGUA PORTUGUESA", "MATEMÁTICA", "MATEMÁTICA", "HISTÓRIA", "GEOGRAFIA",
+    "CIÊNCIAS",          "BIOLOGIA",          "FÍSICA",     "QUÍMICA",    "INGLÊS",   "ARTE",
+    "EDUCAÇÃO FÍSICA",   "FILOSOFIA",         "SOCIOLOGIA"};
 
-const char* const staffRoles[] = {"DIRETOR(A)",          "VICE-DIRETOR(A)",
-                                  "COORDENADOR(A) PEDAGÓGICO(A)", "SECRETÁRIO(A) ESCOLAR",
-                                  "AUXILIAR DE BIBLIOTECA", "INSPETOR(A) DE ALUNOS",
-                                  "AUXILIAR ADMINISTRATIVO", "ZELADOR(A)"};
+const char* const staffRoles[] = {"DIRETOR(A)",
+                                  "VICE-DIRETOR(A)",
+                                  "COORDENADOR(A) PEDAGÓGICO(A)",
+                                  "SECRETÁRIO(A) ESCOLAR",
+                                  "AUXILIAR DE BIBLIOTECA",
+                                  "INSPETOR(A) DE ALUNOS",
+                                  "AUXILIAR ADMINISTRATIVO",
+                                  "ZELADOR(A)"};
 
 bool gradeFines(int grade) {
     for (const Grade& g : grades)
@@ -64,14 +68,9 @@ int gradeOfClass(const QString& code) {
     return 0;
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 class PatronBuilder {
 public:
-    explicit PatronBuilder(DemoContext& context)
-        : m_c(context), m_year(context.today.year()) {}
+    explicit PatronBuilder(DemoContext& context) : m_c(context), m_year(context.today.year()) {}
 
     void run() {
         m_c.db.exec(QStringLiteral("insert into esc (cod_esc, fotos_db) values (1, 0)"));
@@ -82,9 +81,10 @@ public:
                          {QStringLiteral("descricao"), QString::fromUtf8(grade.description)},
                          {QStringLiteral("multa"), grade.fines ? 1 : 0}});
         for (const SchoolClass& c : classes)
-            m_c.db.exec(QStringLiteral("insert into turma (cod_turma, cod_serie) values (:turma, :serie)"),
-                        {{QStringLiteral("turma"), QString::fromLatin1(c.code)},
-                         {QStringLiteral("serie"), c.grade}});
+            m_c.db.exec(
+                QStringLiteral("insert into turma (cod_turma, cod_serie) values (:turma, :serie)"),
+                {{QStringLiteral("turma"), QString::fromLatin1(c.code)},
+                 {QStringLiteral("serie"), c.grade}});
         for (const QString& town : regionTowns())
             m_c.db.exec(QStringLiteral("insert into gcidades (nome) values (:nome)"),
                         {{QStringLiteral("nome"), town}});
@@ -110,14 +110,19 @@ private:
     }
 
     void students() {
-        BatchStatement insertStudent(m_c.db, QStringLiteral(
-            "insert into alu (cod_alu, nome, nome_sem_acento, fone1, email, passivo, status) "
-            "values (:cod_alu, :nome, :nome_sem_acento, :fone1, :email, :passivo, 1)"));
-        BatchStatement insertEnrolment(m_c.db, QStringLiteral(
-            "insert into matric (cod_matric, cod_alu, ano, cod_turma, status, especial, data_matric) "
-            "values (:cod_matric, :cod_alu, :ano, :cod_turma, 1, 0, :data_matric)"));
-        BatchStatement insertCard(m_c.db, QStringLiteral(
-            "insert into alu_carteira (cod_alu, carteira, ativo) values (:cod_alu, :carteira, :ativo)"));
+        BatchStatement insertStudent(
+            m_c.db,
+            QStringLiteral(
+                "insert into alu (cod_alu, nome, nome_sem_acento, fone1, email, passivo, status) "
+                "values (:cod_alu, :nome, :nome_sem_acento, :fone1, :email, :passivo, 1)"));
+        BatchStatement insertEnrolment(
+            m_c.db,
+            QStringLiteral("insert into matric (cod_matric, cod_alu, ano, cod_turma, status, "
+                           "especial, data_matric) "
+                           "values (:cod_matric, :cod_alu, :ano, :cod_turma, 1, 0, :data_matric)"));
+        BatchStatement insertCard(m_c.db,
+                                  QStringLiteral("insert into alu_carteira (cod_alu, carteira, "
+                                                 "ativo) values (:cod_alu, :carteira, :ativo)"));
 
         const auto enrol = [&](int student, int year, const QString& schoolClass) {
             const QDate day = std::min(QDate(year, 1, m_c.between(10, 31)), m_c.today);
@@ -129,11 +134,12 @@ private:
                                  {QStringLiteral("data_matric"), when}});
         };
         const auto card = [&](int student, int year, bool active) {
-            insertCard.run({{QStringLiteral("cod_alu"), student},
-                            {QStringLiteral("carteira"), QStringLiteral("%1%2")
-                                                             .arg(year % 100, 2, 10, QLatin1Char('0'))
-                                                             .arg(student, 6, 10, QLatin1Char('0'))},
-                            {QStringLiteral("ativo"), active ? 1 : 0}});
+            insertCard.run(
+                {{QStringLiteral("cod_alu"), student},
+                 {QStringLiteral("carteira"), QStringLiteral("%1%2")
+                                                  .arg(year % 100, 2, 10, QLatin1Char('0'))
+                                                  .arg(student, 6, 10, QLatin1Char('0'))},
+                 {QStringLiteral("ativo"), active ? 1 : 0}});
         };
         const auto addStudent = [&](int code, bool passive) {
             const PersonName person = inventPerson(m_c);
@@ -144,8 +150,10 @@ private:
             insertStudent.run({{QStringLiteral("cod_alu"), code},
                                {QStringLiteral("nome"), name},
                                {QStringLiteral("nome_sem_acento"), NormalizeText(name)},
-                               {QStringLiteral("fone1"), textOrNull(m_c.chance(70) ? inventPhone(m_c) : QString())},
-                               {QStringLiteral("email"), textOrNull(m_c.chance(40) ? person.email(code) : QString())},
+                               {QStringLiteral("fone1"),
+                                textOrNull(m_c.chance(70) ? inventPhone(m_c) : QString())},
+                               {QStringLiteral("email"),
+                                textOrNull(m_c.chance(40) ? person.email(code) : QString())},
                                {QStringLiteral("passivo"), passive ? 1 : 0}});
             DemoPatron patron;
             patron.kind = 1;
@@ -164,7 +172,8 @@ private:
                 DemoPatron patron = addStudent(code, false);
                 enrol(code, m_year, QString::fromLatin1(schoolClass.code));
                 patron.enrolments.insert(m_year, gradeFines(schoolClass.grade));
-                const bool continuing = schoolClass.previous && (schoolClass.grade != 5 || m_c.chance(70));
+                const bool continuing =
+                    schoolClass.previous && (schoolClass.grade != 5 || m_c.chance(70));
                 if (continuing) {
                     const QString previous = QString::fromLatin1(schoolClass.previous);
                     enrol(code, m_year - 1, previous);
@@ -195,19 +204,24 @@ private:
         m_names.insert(name);
         const PostalAddress address = inventAddress(m_c);
         const QStringList& towns = regionTowns();
-        const QString town = m_c.chance(75) ? towns.first() : towns.at(m_c.bounded(int(towns.size())));
-        Params values{{QStringLiteral("nome"), name},
-                      {QStringLiteral("endereco"), address.street},
-                      {QStringLiteral("bairro"), address.district},
-                      {QStringLiteral("complemento"), textOrNull(m_c.chance(20) ? QStringLiteral("Apto %1").arg(m_c.between(11, 84)) : QString())},
-                      {QStringLiteral("cidade"), town},
-                      {QStringLiteral("estado"), QStringLiteral("SP")},
-                      {QStringLiteral("cep"), address.postcode},
-                      {QStringLiteral("fone1"), inventPhone(m_c)},
-                      {QStringLiteral("fone2"), textOrNull(m_c.chance(30) ? inventPhone(m_c) : QString())},
-                      {QStringLiteral("email"), textOrNull(m_c.chance(80) ? person.email(m_c.between(1, 99)) : QString())},
-                      {QStringLiteral("situacao"), active ? 1 : 0},
-                      {QStringLiteral("funcao"), role}};
+        const QString town =
+            m_c.chance(75) ? towns.first() : towns.at(m_c.bounded(int(towns.size())));
+        Params values{
+            {QStringLiteral("nome"), name},
+            {QStringLiteral("endereco"), address.street},
+            {QStringLiteral("bairro"), address.district},
+            {QStringLiteral("complemento"),
+             textOrNull(m_c.chance(20) ? QStringLiteral("Apto %1").arg(m_c.between(11, 84))
+                                       : QString())},
+            {QStringLiteral("cidade"), town},
+            {QStringLiteral("estado"), QStringLiteral("SP")},
+            {QStringLiteral("cep"), address.postcode},
+            {QStringLiteral("fone1"), inventPhone(m_c)},
+            {QStringLiteral("fone2"), textOrNull(m_c.chance(30) ? inventPhone(m_c) : QString())},
+            {QStringLiteral("email"),
+             textOrNull(m_c.chance(80) ? person.email(m_c.between(1, 99)) : QString())},
+            {QStringLiteral("situacao"), active ? 1 : 0},
+            {QStringLiteral("funcao"), role}};
         if (!column.isEmpty())
             values.insert(column, roleText);
         const QStringList columns = values.keys();
@@ -215,7 +229,8 @@ private:
         for (const QString& c : columns)
             placeholders << QLatin1Char(':') + c;
         m_c.db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                        .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+                        .arg(table, columns.join(QStringLiteral(", ")),
+                             placeholders.join(QStringLiteral(", "))),
                     values);
     }
 
@@ -233,15 +248,19 @@ private:
     void teachers() {
         int i = 0;
         for (const char* subject : teacherSubjects)
-            addPerson(QStringLiteral("prof"), QStringLiteral("PROFESSOR(A)"), QStringLiteral("area"),
-                      QString::fromUtf8(subject), i++ != 5);
-        readBack(QStringLiteral("select cod_prof, nome from prof where situacao = 1 order by cod_prof"), 2);
+            addPerson(QStringLiteral("prof"), QStringLiteral("PROFESSOR(A)"),
+                      QStringLiteral("area"), QString::fromUtf8(subject), i++ != 5);
+        readBack(
+            QStringLiteral("select cod_prof, nome from prof where situacao = 1 order by cod_prof"),
+            2);
     }
 
     void staff() {
         for (const char* role : staffRoles)
             addPerson(QStringLiteral("func"), QString::fromUtf8(role), {}, {}, true);
-        readBack(QStringLiteral("select cod_func, nome from func where situacao = 1 order by cod_func"), 3);
+        readBack(
+            QStringLiteral("select cod_func, nome from func where situacao = 1 order by cod_func"),
+            3);
     }
 
     // Two certificates that the library counts and one that it does not (EF = 1).
@@ -258,12 +277,13 @@ private:
             const DemoPatron& patron = m_c.patrons.at(size_t(student));
             const QDate first = today.addDays(span.fromDays);
             const QDate last = today.addDays(span.toDays);
-            m_c.db.exec(QStringLiteral("insert into Atestado (cod_alu, data_inicial, data_final, EF) "
-                                       "values (:cod_alu, :inicio, :fim, :ef)"),
-                        {{QStringLiteral("cod_alu"), patron.code},
-                         {QStringLiteral("inicio"), first},
-                         {QStringLiteral("fim"), last},
-                         {QStringLiteral("ef"), span.ef}});
+            m_c.db.exec(
+                QStringLiteral("insert into Atestado (cod_alu, data_inicial, data_final, EF) "
+                               "values (:cod_alu, :inicio, :fim, :ef)"),
+                {{QStringLiteral("cod_alu"), patron.code},
+                 {QStringLiteral("inicio"), first},
+                 {QStringLiteral("fim"), last},
+                 {QStringLiteral("ef"), span.ef}});
             if (span.ef == 0)
                 m_c.certificates.push_back({patron.code, first, last});
         }

@@ -34,6 +34,7 @@ bool Login::cxButton2Click(const QString& user, const QString& password) {
     m_session.pc_name = QHostInfo::localHostName();
     m_session.ip_address = firstIPv4(m_session.pc_name);
 
+    bool signedIn = false;
     QSqlQuery q = m_session.BASE.exec(
         QStringLiteral("select * from usuarios where login=:login1 and status=1 and cod_perfil=88"),
         {{QStringLiteral("login1"), user}});
@@ -65,6 +66,7 @@ bool Login::cxButton2Click(const QString& user, const QString& password) {
                 m_changePassword(user);
             } else {
                 signIn(user, profile, codUser);
+                signedIn = true;
             }
         }
     }
@@ -75,8 +77,9 @@ bool Login::cxButton2Click(const QString& user, const QString& password) {
         m_session.operator_profile = QStringLiteral("6");
         m_session.operator_code = 0;
         m_session.super_user = true;
+        signedIn = true;
     }
-    return m_session.logged_in == 1;
+    return signedIn;
 }
 
 bool Login::passwordMatches(const QString& stored, const QString& password) {

@@ -174,7 +174,8 @@ TEST_F(CalendarTest, CertificateDayOnAHolidayIsStillTakenOff) {
     EXPECT_EQ(calendar.DiasAtestado(7, d(2024, 3, 4), d(2024, 3, 11)), 1);
     session().clock.pin(d(2024, 3, 11));
     EXPECT_EQ(calendar.DiasDeAtraso(Calendar::studentKind, 7, d(2024, 3, 4)), 3);
-    EXPECT_EQ(session().messages.shownTexts(), QStringList{"Encontrei dias em atestado e descontei"});
+    EXPECT_EQ(session().messages.shownTexts(),
+              QStringList{"Encontrei dias em atestado e descontei"});
 }
 
 // A certificate of one March excuses that March only, however long the loan is overdue.

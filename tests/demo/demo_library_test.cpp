@@ -42,17 +42,18 @@ protected:
     // The rules that tie loans, copies and their audit rows together, whatever the day.
     void expectConsistentCirculation(const QDate& today) {
         SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(count(QStringLiteral(
-                      "select count(*) from bib_retirada r join bib_exemplar e on "
-                      "e.CodigoTombo = r.CodigoTombo where r.DataDevolucao is null and "
-                      "e.CodigoSituacaoExemplar <> 2")),
-                  0)
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from bib_retirada r join bib_exemplar e on "
+                                 "e.CodigoTombo = r.CodigoTombo where r.DataDevolucao is null and "
+                                 "e.CodigoSituacaoExemplar <> 2")),
+            0)
             << "an open loan's copy is not marked as lent";
-        EXPECT_EQ(count(QStringLiteral(
-                      "select count(*) from bib_exemplar e where e.CodigoSituacaoExemplar = 2 and "
-                      "not exists (select 1 from bib_retirada r where r.CodigoTombo = e.CodigoTombo "
-                      "and r.DataDevolucao is null)")),
-                  0)
+        EXPECT_EQ(
+            count(QStringLiteral(
+                "select count(*) from bib_exemplar e where e.CodigoSituacaoExemplar = 2 and "
+                "not exists (select 1 from bib_retirada r where r.CodigoTombo = e.CodigoTombo "
+                "and r.DataDevolucao is null)")),
+            0)
             << "a copy marked as lent has no open loan";
         EXPECT_EQ(count(QStringLiteral(
                       "select count(*) from (select CodigoTombo from bib_retirada where "
@@ -70,9 +71,9 @@ protected:
                   0)
             << "a return without its audit row";
         EXPECT_EQ(count(QStringLiteral(
-                      "select count(*) from bib_retirada where DataRetirada >= :today or "
-                      "DataDevolucao >= :today or DataDevolucao < DataRetirada or "
-                      "DataPagamento >= :today"),
+                            "select count(*) from bib_retirada where DataRetirada >= :today or "
+                            "DataDevolucao >= :today or DataDevolucao < DataRetirada or "
+                            "DataPagamento >= :today"),
                         {{QStringLiteral("today"), today}}),
                   0)
             << "history must end before the day it leads up to";
@@ -82,14 +83,16 @@ protected:
                       "e.DataRegistro > r.DataRetirada or (e.TipoEmprestimo = 2 and r.local = 0)")),
                   0)
             << "a loan the desk would have refused";
+        EXPECT_EQ(
+            count(QStringLiteral(
+                "select count(*) from bib_retirada where ValorPago + ValorDesconto > ValorMulta")),
+            0);
         EXPECT_EQ(count(QStringLiteral(
-                      "select count(*) from bib_retirada where ValorPago + ValorDesconto > ValorMulta")),
-                  0);
-        EXPECT_EQ(count(QStringLiteral(
-                      "select count(*) from bib_renovacao n join bib_retirada r on "
-                      "r.CodigoRetirada = n.CodigoRetirada where n.DataPrevistaNova <= n.DataPrevista "
-                      "or n.DataRenovacao <= r.DataRetirada or n.DataRenovacao >= :today or "
-                      "n.DataRenovacao > r.DataDevolucao"),
+                            "select count(*) from bib_renovacao n join bib_retirada r on "
+                            "r.CodigoRetirada = n.CodigoRetirada where n.DataPrevistaNova <= "
+                            "n.DataPrevista "
+                            "or n.DataRenovacao <= r.DataRetirada or n.DataRenovacao >= :today or "
+                            "n.DataRenovacao > r.DataDevolucao"),
                         {{QStringLiteral("today"), today}}),
                   0)
             << "a renewal outside its loan";
@@ -100,15 +103,16 @@ protected:
                   0)
             << "a patron queued for the copy they hold";
         EXPECT_EQ(count(QStringLiteral(
-                      "select count(*) from bib_reserva where DataLimiteReserva < :today"),
+                            "select count(*) from bib_reserva where DataLimiteReserva < :today"),
                         {{QStringLiteral("today"), today}}),
                   0)
             << "a hold that start-up would purge at once";
-        EXPECT_EQ(count(QStringLiteral(
-                      "select count(*) from bib_reserva v where v.DataLimiteReserva is null and "
-                      "not exists (select 1 from bib_retirada r where r.CodigoTombo = v.CodigoTombo "
-                      "and r.DataDevolucao is null)")),
-                  0)
+        EXPECT_EQ(
+            count(QStringLiteral(
+                "select count(*) from bib_reserva v where v.DataLimiteReserva is null and "
+                "not exists (select 1 from bib_retirada r where r.CodigoTombo = v.CodigoTombo "
+                "and r.DataDevolucao is null)")),
+            0)
             << "a waiting reservation on a copy that is not lent";
     }
 };
@@ -119,11 +123,13 @@ TEST_F(DemoLibraryTest, FillsASchoolLibrary) {
     EXPECT_GE(count(QStringLiteral("select count(*) from bib_titulo")), 250);
     const int copies = count(QStringLiteral("select count(*) from bib_exemplar"));
     EXPECT_GE(copies, 500);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from bib_titulo t where TotalExemplares <> "
-                                   "(select count(*) from bib_exemplar e where e.CodigoTitulo = t.CodigoTitulo)")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from bib_titulo t where TotalExemplares <> "
+                  "(select count(*) from bib_exemplar e where e.CodigoTitulo = t.CodigoTitulo)")),
               0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from bib_titulo t where not exists "
-                                   "(select 1 from bib_exemplar e where e.CodigoTitulo = t.CodigoTitulo)")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from bib_titulo t where not exists "
+                  "(select 1 from bib_exemplar e where e.CodigoTitulo = t.CodigoTitulo)")),
               0);
     // Two accession ranges: periodicals from 100000, everything else from 1.
     EXPECT_EQ(count(QStringLiteral(
@@ -133,15 +139,19 @@ TEST_F(DemoLibraryTest, FillsASchoolLibrary) {
                   "e.CodigoTombo >= 100000)")),
               0);
     EXPECT_EQ(m_db->scalar(QStringLiteral("select min(CodigoTombo) from bib_exemplar")).toInt(), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from bib_exemplar where CodigoTombo >= 100000")) > 0,
-              true);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from bib_exemplar where CodigoTombo >= 100000")) > 0,
+        true);
     EXPECT_GT(count(QStringLiteral("select count(*) from bib_exemplar where madic = 1 and "
                                    "madic_CodigoTombo in (select CodigoTombo from bib_exemplar)")),
               0);
-    EXPECT_GT(count(QStringLiteral("select count(*) from bib_exemplar where CodigoSituacaoExemplar = 6")), 0);
+    EXPECT_GT(
+        count(QStringLiteral("select count(*) from bib_exemplar where CodigoSituacaoExemplar = 6")),
+        0);
     for (const char* link : {"bib_autortitulo", "bib_resptitulo", "bib_editoratitulo",
                              "bib_localedicaotitulo", "bib_assuntotitulo"})
-        EXPECT_GT(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(link))), 0) << link;
+        EXPECT_GT(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(link))), 0)
+            << link;
     EXPECT_EQ(count(QStringLiteral("select count(*) from bib_tiporesp where DescricaoReduzida in "
                                    "('trad.', 'il.', 'org.', 'sup.', 'ed.', 'col.')")),
               6);
@@ -152,9 +162,12 @@ TEST_F(DemoLibraryTest, FillsASchoolLibrary) {
                   "bib_resptitulo rt join bib_tiporesp k on k.CodigoTipoResp = rt.CodigoTipoResp "
                   "where rt.CodigoTitulo = t.CodigoTitulo and k.DescricaoReduzida = 'trad.')")),
               0);
-    EXPECT_GT(count(QStringLiteral("select count(*) from bib_titulo where TituloOriginal is not null")), 20);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from bib_area where CodigoHierarquicoPai <> '-1' "
-                                   "and CodigoHierarquicoPai not in (select CodigoHierarquico from bib_area)")),
+    EXPECT_GT(
+        count(QStringLiteral("select count(*) from bib_titulo where TituloOriginal is not null")),
+        20);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from bib_area where CodigoHierarquicoPai <> '-1' "
+                  "and CodigoHierarquicoPai not in (select CodigoHierarquico from bib_area)")),
               0)
         << "an area whose parent is missing";
 
@@ -164,7 +177,8 @@ TEST_F(DemoLibraryTest, FillsASchoolLibrary) {
                                year);
     EXPECT_GE(enrolled, 140);
     EXPECT_LE(enrolled, 160);
-    QSqlQuery codes = m_db->exec(QStringLiteral("select cod_matric, cod_alu from matric where ano = :ano"), year);
+    QSqlQuery codes =
+        m_db->exec(QStringLiteral("select cod_matric, cod_alu from matric where ano = :ano"), year);
     while (codes.next())
         EXPECT_EQ(codes.value(0).toString(),
                   QStringLiteral("2024%1").arg(codes.value(1).toInt(), 7, 10, QLatin1Char('0')));
@@ -174,24 +188,34 @@ TEST_F(DemoLibraryTest, FillsASchoolLibrary) {
 
     for (const auto& [day, month] : std::vector<std::pair<int, int>>{
              {1, 1}, {21, 4}, {1, 5}, {7, 9}, {12, 10}, {2, 11}, {15, 11}, {20, 11}, {25, 12}})
-        EXPECT_EQ(count(QStringLiteral("select count(*) from BIB_Feriados where dia = :d and mes = :m"),
-                        {{QStringLiteral("d"), day}, {QStringLiteral("m"), month}}),
-                  1)
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from BIB_Feriados where dia = :d and mes = :m"),
+                  {{QStringLiteral("d"), day}, {QStringLiteral("m"), month}}),
+            1)
             << day << "/" << month;
-    EXPECT_GE(count(QStringLiteral("select count(*) from BIB_UsuarioPrazo where CodigoTipoUsuario = 1")), 2);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from BIB_UsuarioPrazo where CodigoTipoUsuario = 1 "
-                                   "and prazo = 0")),
-              1);
+    EXPECT_GE(
+        count(QStringLiteral("select count(*) from BIB_UsuarioPrazo where CodigoTipoUsuario = 1")),
+        2);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from BIB_UsuarioPrazo where CodigoTipoUsuario = 1 "
+                             "and prazo = 0")),
+        1);
 
     const Params today{{QStringLiteral("today"), schoolDay}};
-    EXPECT_GT(count(QStringLiteral("select count(*) from bib_retirada where DataDevolucao is null")), 10);
+    EXPECT_GT(
+        count(QStringLiteral("select count(*) from bib_retirada where DataDevolucao is null")), 10);
     EXPECT_GT(count(QStringLiteral("select count(*) from bib_retirada where DataDevolucao is null "
                                    "and DataPrevistaDevolucao < :today"),
                     today),
               0)
         << "some open loans are overdue";
-    EXPECT_GT(count(QStringLiteral("select count(*) from bib_retirada where DataDevolucao is not null")), 500);
-    EXPECT_GT(count(QStringLiteral("select count(*) from bib_retirada where ValorMulta > ValorPago + ValorDesconto")), 0);
+    EXPECT_GT(
+        count(QStringLiteral("select count(*) from bib_retirada where DataDevolucao is not null")),
+        500);
+    EXPECT_GT(
+        count(QStringLiteral(
+            "select count(*) from bib_retirada where ValorMulta > ValorPago + ValorDesconto")),
+        0);
     EXPECT_GT(count(QStringLiteral("select count(*) from bib_retirada where ValorMulta > 0 and "
                                    "ValorPago = ValorMulta and meio_pag = 'Dinheiro'")),
               0);
@@ -205,7 +229,8 @@ TEST_F(DemoLibraryTest, FillsTheProfileAndParameters) {
 
     QSqlQuery bib = m_db->exec(QStringLiteral("select * from bib where cod_bib = 1"));
     ASSERT_TRUE(bib.next());
-    EXPECT_TRUE(bib.value(QStringLiteral("EmpresaNome")).toString().startsWith(QStringLiteral("COLÉGIO")));
+    EXPECT_TRUE(
+        bib.value(QStringLiteral("EmpresaNome")).toString().startsWith(QStringLiteral("COLÉGIO")));
     EXPECT_FALSE(bib.value(QStringLiteral("biblioteca")).toString().isEmpty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d{3}\\.\\d{3}/\\d{4}-\\d\\d$"))
                     .match(bib.value(QStringLiteral("EmpresaCnpj")).toString())
@@ -214,7 +239,8 @@ TEST_F(DemoLibraryTest, FillsTheProfileAndParameters) {
     EXPECT_EQ(bib.value(QStringLiteral("Mamata")).toInt(), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from bib")), 1);
 
-    QSqlQuery param = m_db->exec(QStringLiteral("select servidor_dashboard, unidade_app, dominio_app from param"));
+    QSqlQuery param = m_db->exec(
+        QStringLiteral("select servidor_dashboard, unidade_app, dominio_app from param"));
     ASSERT_TRUE(param.next());
     EXPECT_EQ(param.value(0).toString(), QString());
     EXPECT_EQ(param.value(1).toString(), QStringLiteral("1"));
@@ -265,8 +291,9 @@ TEST_F(DemoLibraryTest, SearchKeysAreTheNormalizedSources) {
                 {"alu", "nome", "nome_sem_acento"}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.table);
-        QSqlQuery q = m_db->exec(QStringLiteral("select %1, %2 from %3")
-                                     .arg(QLatin1String(k.source), QLatin1String(k.key), QLatin1String(k.table)));
+        QSqlQuery q = m_db->exec(
+            QStringLiteral("select %1, %2 from %3")
+                .arg(QLatin1String(k.source), QLatin1String(k.key), QLatin1String(k.table)));
         int rows = 0;
         while (q.next()) {
             ++rows;
@@ -296,7 +323,7 @@ TEST_F(DemoLibraryTest, SameDayGivesTheSameLibrary) {
 // summer break, a weekend, a leap day.
 TEST_F(DemoLibraryTest, FillsConsistentlyOnAnyDay) {
     const QDate days[] = {QDate(2025, 1, 20), QDate(2024, 7, 22), QDate(2024, 12, 25),
-                          QDate(2024, 3, 2), QDate(2028, 2, 29), QDate(2024, 8, 1)};
+                          QDate(2024, 3, 2),  QDate(2028, 2, 29), QDate(2024, 8, 1)};
     for (const QDate& day : days) {
         m_db.reset();
         m_settings = freshDatabase();
@@ -305,9 +332,10 @@ TEST_F(DemoLibraryTest, FillsConsistentlyOnAnyDay) {
         fillDemoLibrary(*m_db, day);
         expectConsistentCirculation(day);
         EXPECT_GT(count(QStringLiteral("select count(*) from bib_retirada")), 500);
-        EXPECT_EQ(count(QStringLiteral("select count(*) from matric where data_matric >= :tomorrow"),
-                        {{QStringLiteral("tomorrow"), day.addDays(1)}}),
-                  0);
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from matric where data_matric >= :tomorrow"),
+                  {{QStringLiteral("tomorrow"), day.addDays(1)}}),
+            0);
         EXPECT_EQ(count(QStringLiteral("select count(*) from matric where ano = :ano"),
                         {{QStringLiteral("ano"), QString::number(day.year())}}),
                   150);

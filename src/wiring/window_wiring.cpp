@@ -1,4 +1,4 @@
-#include "shell/window_wiring.h"
+#include "wiring/window_wiring.h"
 
 #include "circulation/tferiados.h"
 #include "shell/login.h"

@@ -1,11 +1,11 @@
-#include "session_fixture.h"
+#include "shell/session_fixture.h"
 
 #include "common/password_hash.h"
 #include "shell/tcad_user.h"
 #include "shell/tcad_user_senha.h"
 #include "shell/tf_biblioteca.h"
 #include "shell/tmain.h"
-#include "shell/window_wiring.h"
+#include "wiring/window_wiring.h"
 
 #include <QAction>
 #include <QLineEdit>
