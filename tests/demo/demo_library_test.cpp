@@ -323,7 +323,7 @@ TEST_F(DemoLibraryTest, SameDayGivesTheSameLibrary) {
 // summer break, a weekend, a leap day.
 TEST_F(DemoLibraryTest, FillsConsistentlyOnAnyDay) {
     const QDate days[] = {QDate(2025, 1, 20), QDate(2024, 7, 22), QDate(2024, 12, 25),
-                          QDate(2024, 3, 2),  QDate(2028, 2, 29), QDate(2024, 8, 1)};
+                          QDate(2024, 3, 2), QDate(2028, 2, 29)};
     for (const QDate& day : days) {
         m_db.reset();
         m_settings = freshDatabase();

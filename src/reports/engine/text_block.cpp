@@ -1,6 +1,7 @@
 #include "reports/engine/text_block.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextOption>

@@ -1,0 +1,96 @@
+#include "reports/engine/band_layout.h"
+
+#include "reports/engine/display_format.h"
+#include "reports/engine/run_scope.h"
+#include "reports/engine/text_block.h"
+
+#include <algorithm>
+
+namespace nuvo::report {
+
+namespace {
+
+// Tolerance when deciding whether an element lies below a growing one.
+constexpr double touching = 0.01;
+
+PlacedElement resolve(const Element& element, const RunScope& scope) {
+    PlacedElement placed{element, QRectF(element.x, element.y, element.width, element.height),
+                         {}, {}};
+    switch (element.kind) {
+    case ElementKind::Text:
+    case ElementKind::QrCode:
+    case ElementKind::Barcode:
+        placed.content = formatValue(scope.value(element), element.format, scope.locale());
+        break;
+    case ElementKind::RichText:
+        placed.content = scope.value(element).toString();
+        break;
+    case ElementKind::Image:
+        placed.data = element.source == TextSource::Static ? element.imageData
+                                                           : scope.value(element).toByteArray();
+        break;
+    case ElementKind::Line:
+    case ElementKind::Rectangle:
+        break;
+    }
+    return placed;
+}
+
+} // namespace
+
+bool bandPrints(const Band& band, const RunScope& scope) {
+    return !band.isEmpty() && band.visible && scope.holds(band.visibleWhen);
+}
+
+BuiltBand buildBand(const Band& band, const RunScope& scope) {
+    struct Item {
+        PlacedElement placed;
+        double grow = 0;
+        double shift = 0;
+    };
+    QList<Item> items;
+    for (const Element& element : band.elements) {
+        if (!element.visible || !scope.holds(element.visibleWhen))
+            continue;
+        Item item{resolve(element, scope)};
+        const bool textual =
+            element.kind == ElementKind::Text || element.kind == ElementKind::RichText;
+        if (element.stretch && textual) {
+            const double needed = textHeight(element, item.placed.content, element.width);
+            item.grow = qMax(0.0, needed - element.height);
+        }
+        items << item;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.placed.element.y < b.placed.element.y;
+    });
+
+    BuiltBand built;
+    built.height = band.height;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        Item& item = items[i];
+        const Element& e = item.placed.element;
+        for (qsizetype j = 0; j < i; ++j) {
+            const Item& above = items[j];
+            const Element& a = above.placed.element;
+            if (a.stretch && a.y + a.height <= e.y + touching)
+                item.shift = qMax(item.shift, above.shift + above.grow);
+        }
+        if (item.shift > 0 || item.grow > 0) {
+            const double gapBelow = qMax(0.0, band.height - (e.y + e.height));
+            built.height =
+                qMax(built.height, e.y + item.shift + e.height + item.grow + gapBelow);
+        }
+    }
+    for (Item& item : items) {
+        QRectF& rect = item.placed.rect;
+        rect.translate(0, item.shift);
+        rect.setHeight(rect.height() + item.grow);
+        if (item.placed.element.toBandBottom)
+            rect.setBottom(qMax(rect.bottom(), built.height));
+        built.items << item.placed;
+    }
+    return built;
+}
+
+} // namespace nuvo::report

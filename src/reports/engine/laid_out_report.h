@@ -1,0 +1,36 @@
+#pragma once
+
+#include "reports/engine/report.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+namespace nuvo::report {
+
+// An element as it prints: where on the page (millimetres from the paper's top-left corner) and
+// with what content (the formatted text, the HTML, the QR or barcode payload, the picture).
+struct PlacedElement {
+    Element element;
+    QRectF rect;
+    QString content;
+    QByteArray data;
+};
+
+struct LaidOutPage {
+    QList<PlacedElement> items;
+
+    // The texts of the page's text elements, in the order they were placed.
+    QStringList texts() const;
+};
+
+// A report laid out over its data, ready to be drawn on any device.
+struct LaidOutReport {
+    QString name;
+    PageSetup page;
+    QList<LaidOutPage> pages;
+};
+
+} // namespace nuvo::report

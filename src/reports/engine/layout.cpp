@@ -1,0 +1,255 @@
+#include "reports/engine/layout.h"
+
+#include "reports/engine/band_layout.h"
+#include "reports/engine/run_scope.h"
+
+namespace nuvo::report {
+
+namespace {
+
+// One pass over the data: pages are opened as bands fill them. Detail and group bands flow in
+// the page's columns; title and summary span the body; header and footer frame every page.
+class Paginator {
+public:
+    Paginator(const Report& report, RunScope& scope)
+        : m_report(report), m_page(report.page), m_scope(scope) {}
+
+    QList<LaidOutPage> run() {
+        m_scope.restartAggregates({});
+        readKeys();
+        startPage();
+        placeAcross(m_report.title);
+        m_hasContent = false;
+
+        const int rows = m_scope.rowCount();
+        const int groups = int(m_report.groups.size());
+        for (int row = 0; row < rows; ++row) {
+            const int level = breakLevel(row);
+            if (row > 0 && level < groups) {
+                m_scope.setRow(row - 1);
+                for (int g = groups - 1; g >= level; --g)
+                    placeFlowing(m_report.groups[g].footer);
+            }
+            m_scope.setRow(row);
+            for (int g = level; g < groups; ++g)
+                startGroup(g, row);
+            m_scope.accumulate();
+            placeFlowing(m_report.detail);
+            m_lastRow = row;
+        }
+        if (rows > 0) {
+            m_scope.setRow(rows - 1);
+            for (int g = groups - 1; g >= 0; --g)
+                placeFlowing(m_report.groups[g].footer);
+        }
+        placeAcross(m_report.summary);
+        finishPage();
+        return m_pages;
+    }
+
+private:
+    void readKeys() {
+        m_keys.clear();
+        if (m_report.groups.isEmpty())
+            return;
+        for (int row = 0; row < m_scope.rowCount(); ++row) {
+            m_scope.setRow(row);
+            QVariantList keys;
+            for (const Group& group : m_report.groups)
+                keys << m_scope.evaluate(group.key);
+            m_keys << keys;
+        }
+    }
+
+    // The outermost group that starts at this row; the group count when none does.
+    int breakLevel(int row) const {
+        const int groups = int(m_report.groups.size());
+        if (row == 0)
+            return 0;
+        for (int g = 0; g < groups; ++g)
+            if (m_keys[row][g] != m_keys[row - 1][g])
+                return g;
+        return groups;
+    }
+
+    void startGroup(int g, int row) {
+        const Group& group = m_report.groups[g];
+        m_scope.restartAggregates(group.name);
+        if (group.startNewPage && m_hasContent)
+            newPage();
+        if (group.keepTogether && m_hasContent) {
+            const double needed = groupHeight(g, row);
+            if (needed > m_bodyBottom - m_y && needed <= m_bodyBottom - m_flowStartOfPage)
+                newPage();
+        }
+        placeFlowing(group.header);
+    }
+
+    double heightOf(const Band& band) const {
+        return bandPrints(band, m_scope) ? buildBand(band, m_scope).height : 0;
+    }
+
+    // The height of group g from its first row to its footer, as it would print.
+    double groupHeight(int g, int first) {
+        const int groups = int(m_report.groups.size());
+        const int rows = m_scope.rowCount();
+        int end = first + 1;
+        while (end < rows && breakLevel(end) > g)
+            ++end;
+        double height = 0;
+        for (int row = first; row < end; ++row) {
+            m_scope.setRow(row);
+            const int level = row == first ? g : breakLevel(row);
+            for (int h = level; h < groups; ++h)
+                height += heightOf(m_report.groups[h].header);
+            height += heightOf(m_report.detail);
+            const int closing = row + 1 == end ? g : breakLevel(row + 1);
+            for (int f = groups - 1; f >= closing; --f)
+                height += heightOf(m_report.groups[f].footer);
+        }
+        m_scope.setRow(first);
+        return height;
+    }
+
+    double footerSpace() const {
+        const Band& footer = m_report.pageFooter;
+        return footer.isEmpty() || !footer.visible ? 0 : footer.height;
+    }
+
+    void startPage() {
+        m_pages.append(LaidOutPage());
+        m_scope.setPage(int(m_pages.size()));
+        m_bodyBottom = m_page.height() - m_page.margins.bottom - footerSpace();
+        m_lowest = m_page.margins.top;
+        if (bandPrints(m_report.pageHeader, m_scope)) {
+            const BuiltBand header = buildBand(m_report.pageHeader, m_scope);
+            place(header, m_page.margins.left, m_lowest);
+            m_lowest += header.height;
+        }
+        m_flowStartOfPage = m_lowest;
+        resetFlow();
+        m_hasContent = false;
+    }
+
+    void finishPage() {
+        if (!bandPrints(m_report.pageFooter, m_scope))
+            return;
+        const int current = m_scope.row();
+        m_scope.setRow(m_lastRow);
+        const BuiltBand footer = buildBand(m_report.pageFooter, m_scope);
+        m_scope.setRow(current);
+        place(footer, m_page.margins.left, m_page.height() - m_page.margins.bottom - footer.height);
+    }
+
+    void newPage() {
+        finishPage();
+        startPage();
+    }
+
+    // Flowing bands start again under whatever was placed last, in the first column.
+    void resetFlow() {
+        m_flowTop = m_lowest;
+        m_y = m_lowest;
+        m_column = 0;
+        m_rowHeight = 0;
+    }
+
+    void place(const BuiltBand& band, double x, double y) {
+        LaidOutPage& page = m_pages.last();
+        for (PlacedElement item : band.items) {
+            item.rect.translate(x, y);
+            page.items.append(item);
+        }
+    }
+
+    // Title and summary: across the whole body, under everything placed so far.
+    void placeAcross(const Band& band) {
+        if (!bandPrints(band, m_scope))
+            return;
+        BuiltBand built = buildBand(band, m_scope);
+        if (m_lowest + built.height > m_bodyBottom && m_hasContent) {
+            newPage();
+            built = buildBand(band, m_scope);
+        }
+        place(built, m_page.margins.left, m_lowest);
+        m_lowest += built.height;
+        m_hasContent = true;
+        resetFlow();
+    }
+
+    // Detail and group bands: down the column, or across the columns row by row.
+    void placeFlowing(const Band& band) {
+        if (!bandPrints(band, m_scope))
+            return;
+        BuiltBand built = buildBand(band, m_scope);
+        const int columns = qMax(1, m_page.columns);
+        const bool across = m_page.columnOrder == ColumnOrder::AcrossThenDown || columns == 1;
+        if (across) {
+            if (m_column == 0 && m_y + built.height > m_bodyBottom && m_hasContent) {
+                newPage();
+                built = buildBand(band, m_scope);
+            }
+        } else if (m_y + built.height > m_bodyBottom && m_y > m_flowTop) {
+            if (m_column + 1 < columns) {
+                ++m_column;
+                m_y = m_flowTop;
+            } else {
+                newPage();
+                built = buildBand(band, m_scope);
+            }
+        }
+        const double x = m_page.margins.left +
+                         m_column * (m_page.effectiveColumnWidth() + m_page.columnSpacing);
+        place(built, x, m_y);
+        m_hasContent = true;
+        if (across) {
+            m_rowHeight = qMax(m_rowHeight, built.height);
+            m_lowest = qMax(m_lowest, m_y + m_rowHeight);
+            if (++m_column >= columns) {
+                m_y += m_rowHeight;
+                m_column = 0;
+                m_rowHeight = 0;
+            }
+        } else {
+            m_y += built.height;
+            m_lowest = qMax(m_lowest, m_y);
+        }
+    }
+
+    const Report& m_report;
+    const PageSetup& m_page;
+    RunScope& m_scope;
+    QList<LaidOutPage> m_pages;
+    QList<QVariantList> m_keys; // group keys per row
+
+    double m_bodyBottom = 0;
+    double m_flowStartOfPage = 0; // under the page header
+    double m_lowest = 0;          // the lowest point used on the page
+    double m_flowTop = 0;         // where columns start
+    double m_y = 0;               // where the next flowing band goes
+    int m_column = 0;
+    double m_rowHeight = 0; // of the current row of columns
+    bool m_hasContent = false;
+    int m_lastRow = 0;
+};
+
+} // namespace
+
+QStringList LaidOutPage::texts() const {
+    QStringList list;
+    for (const PlacedElement& item : items)
+        if (item.element.kind == ElementKind::Text)
+            list << item.content;
+    return list;
+}
+
+LaidOutReport layoutReport(const Report& report, const ReportData& data,
+                           const LayoutOptions& options) {
+    RunScope scope(report, data, options);
+    QList<LaidOutPage> pages = Paginator(report, scope).run();
+    scope.setPageCount(int(pages.size()));
+    pages = Paginator(report, scope).run();
+    return {report.name, report.page, pages};
+}
+
+} // namespace nuvo::report
