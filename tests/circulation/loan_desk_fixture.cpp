@@ -116,6 +116,13 @@ void LoanDeskFixture::setTerm(int term, const QString& column, const QVariant& v
                   {{"v", value}, {"p", term}});
 }
 
+void LoanDeskFixture::clearCirculation() {
+    m_db->execute("delete from bib_renovacao");
+    m_db->execute("delete from bib_retirada");
+    m_db->execute("delete from bib_reserva");
+    m_db->execute("update bib_exemplar set CodigoSituacaoExemplar = 1");
+}
+
 std::unique_ptr<LoanDesk> LoanDeskFixture::openDesk(Session& on, int kind, int code) {
     auto desk = std::make_unique<LoanDesk>(on);
     desk->open();

@@ -57,6 +57,8 @@ protected:
                      int local = 0, double fine = 0);
     int reserve(int tombo, int kind, int code, const QDateTime& made);
     void setTerm(int term, const QString& column, const QVariant& value);
+    // Every loan, renewal and reservation gone and every copy available again.
+    void clearCirculation();
 
     // A desk opened on `session`, with the kind selected and the patron loaded when given.
     std::unique_ptr<LoanDesk> openDesk(Session& on, int kind = 1, int code = 0);

@@ -1,6 +1,8 @@
 #include "reports/engine/band_layout.h"
 
+#include "reports/engine/barcode.h"
 #include "reports/engine/display_format.h"
+#include "reports/engine/qr_code.h"
 #include "reports/engine/run_scope.h"
 #include "reports/engine/text_block.h"
 
@@ -18,9 +20,19 @@ PlacedElement resolve(const Element& element, const RunScope& scope) {
                          {}, {}};
     switch (element.kind) {
     case ElementKind::Text:
+        placed.content = formatValue(scope.value(element), element.format, scope.locale());
+        break;
+    // Symbols are encoded here once so that a payload they cannot hold stops the run with its
+    // reason instead of failing while pages are drawn.
     case ElementKind::QrCode:
+        placed.content = formatValue(scope.value(element), element.format, scope.locale());
+        if (!placed.content.isEmpty())
+            QrMatrix::encode(placed.content.toUtf8());
+        break;
     case ElementKind::Barcode:
         placed.content = formatValue(scope.value(element), element.format, scope.locale());
+        if (!placed.content.isEmpty())
+            BarcodeBars::encode(element.barcode, placed.content);
         break;
     case ElementKind::RichText:
         placed.content = scope.value(element).toString();

@@ -19,7 +19,6 @@ public:
         readKeys();
         startPage();
         placeAcross(m_report.title);
-        m_hasContent = false;
 
         const int rows = m_scope.rowCount();
         const int groups = int(m_report.groups.size());
@@ -234,14 +233,6 @@ private:
 };
 
 } // namespace
-
-QStringList LaidOutPage::texts() const {
-    QStringList list;
-    for (const PlacedElement& item : items)
-        if (item.element.kind == ElementKind::Text)
-            list << item.content;
-    return list;
-}
 
 LaidOutReport layoutReport(const Report& report, const ReportData& data,
                            const LayoutOptions& options) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "reports/engine/laid_out_report.h"
+
+class QPainter;
+
+namespace nuvo::report {
+
+// Draws a laid-out page with the painter, millimetres measured from the device's top-left corner
+// and converted at the device's own resolution, so a 1200-dpi printer prints at the same size as
+// a 300-dpi one. Printers are set to full-page mode for their origin to be the paper's corner.
+void renderPage(QPainter& painter, const LaidOutPage& page);
+
+} // namespace nuvo::report
