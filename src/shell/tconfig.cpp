@@ -2,6 +2,7 @@
 
 #include "common/text_routines.h"
 #include "shell/session.h"
+#include "ui/enter_moves_focus.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -59,7 +60,7 @@ Tconfig::Tconfig(Session& session, QWidget* parent) : QDialog(parent), m_session
         m_advanced << label << row.box;
     }
     for (QLineEdit* box : {m_server, m_computer, m_database, m_user, m_pass})
-        box->installEventFilter(this);
+        enterMovesToNextBox(box);
 
     m_tabs = new QTabBar(this);
     m_tabs->addTab(QStringLiteral("Padrão"));
@@ -106,17 +107,6 @@ void Tconfig::showAdvanced(bool advanced) {
     for (QWidget* w : m_advanced)
         w->setVisible(advanced);
     setFixedSize(420, advanced ? 300 : 100);
-}
-
-bool Tconfig::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tconfig::conectar() {

@@ -35,9 +35,6 @@ public:
 
     static QString defaultDatabaseFile();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void kindChanged();
 

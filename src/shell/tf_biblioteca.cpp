@@ -1,5 +1,7 @@
 #include "shell/tf_biblioteca.h"
 
+#include "ui/enter_moves_focus.h"
+
 #include "shell/guarded.h"
 
 #include <QFile>
@@ -33,7 +35,7 @@ Tf_biblioteca::Tf_biblioteca(Session& session, QWidget* parent)
         box->setMinimumWidth(360);
         if (field.column == QLatin1String(LibraryProfile::cnpjColumn))
             box->setInputMask(QString::fromLatin1(LibraryProfile::cnpjMask));
-        box->installEventFilter(this);
+        enterMovesToNextBox(box);
         connect(box, &QLineEdit::textEdited, this, [this] { m_editing = true; });
         form->addRow(field.caption, box);
         m_boxes.insert(field.column, box);
@@ -143,17 +145,6 @@ bool Tf_biblioteca::confirmar() {
     m_profile = edited;
     m_editing = false;
     return true;
-}
-
-bool Tf_biblioteca::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace nuvo

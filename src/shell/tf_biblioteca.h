@@ -43,9 +43,6 @@ public:
 
     static constexpr int logoSize = 150;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showProfile();
     void showLogo();
