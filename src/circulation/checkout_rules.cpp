@@ -262,7 +262,7 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
         Params p = patronParams();
         p.insert(QStringLiteral("CodigoTitulo"), copy.CodigoTitulo);
         p.insert(QStringLiteral("today"), today());
-        QSqlQuery recent = m_db.exec(
+        const QVariant days = m_db.scalar(
             QStringLiteral("select coalesce(datediff_days(DataDevolucao, :today),0) as dias from "
                            "bib_retirada where CodigoUsuario=:CodigoUsuario\n"
                            "and CodigoTipoUsuario=:CodigoTipoUsuario and "
@@ -270,9 +270,9 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
                            "case when DataDevolucao is null then 1 else 0 end, "
                            "DataDevolucao desc"),
             p);
-        if (recent.next() && recent.value(0).toInt() < m_term.NovoEmprestimo) {
+        if (!days.isNull() && days.toInt() < m_term.NovoEmprestimo) {
             m_session.messages.show(QStringLiteral("Título Emprestado Recentemente: ") +
-                                        recent.value(0).toString(),
+                                        QString::number(days.toInt()),
                                     limitsTitle);
             return false;
         }
@@ -300,13 +300,16 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
     }
 
     // Only the first patron in the copy's queue may take it.
-    QSqlQuery queue = m_db.exec(QStringLiteral("select CodigoTipoUsuario, CodigoUsuario from "
-                                               "bib_reserva where CodigoTombo=:CodigoTombo "
-                                               "order by DataReserva, CodigoReserva"),
-                                {{QStringLiteral("CodigoTombo"), copy.CodigoTombo}});
-    if (queue.next() &&
-        !(queue.value(0).toInt() == m_kind && queue.value(1).toInt() == m_patronCode)) {
-        queue.finish();
+    bool reservedForAnother = false;
+    {
+        QSqlQuery queue = m_db.exec(QStringLiteral("select CodigoTipoUsuario, CodigoUsuario from "
+                                                   "bib_reserva where CodigoTombo=:CodigoTombo "
+                                                   "order by DataReserva, CodigoReserva"),
+                                    {{QStringLiteral("CodigoTombo"), copy.CodigoTombo}});
+        reservedForAnother = queue.next() && !(queue.value(0).toInt() == m_kind &&
+                                               queue.value(1).toInt() == m_patronCode);
+    }
+    if (reservedForAnother) {
         if (m_session.messages.ask(QStringLiteral("Exemplar Reservado para outro usuário!\r"
                                                   "Quer visualizar a lista de Reservas dele?"),
                                    QStringLiteral("RESERVA")) &&

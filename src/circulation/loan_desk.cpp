@@ -310,11 +310,12 @@ void LoanDesk::loadOpenLoans() {
         row.CodigoRetirada = q.value(4).toInt();
         row.consultaLocal = q.value(5).toInt() != 0;
         row.Local = q.value(6).toString();
-        // A loan without a due date is never late.
-        if (row.DataPrevista.isValid())
-            row.DiasDeAtraso = m_calendar.DiasDeAtraso(m_kind, m_patronCode, row.DataPrevista);
         m_currentLoans.append(row);
     }
+    // Days late are counted once every row is read: a student's count queries the database.
+    for (CurrentLoanRow& row : m_currentLoans)
+        if (row.DataPrevista.isValid()) // a loan without a due date is never late
+            row.DiasDeAtraso = m_calendar.DiasDeAtraso(m_kind, m_patronCode, row.DataPrevista);
 }
 
 void LoanDesk::clearPatron() {

@@ -53,10 +53,10 @@ TEST_F(LoanDeskCheckout, LendsTheCopyWithItsDueDateStatusAndAuditRow) {
     EXPECT_EQ(loanValue(loan, "local").toInt(), 0);
     EXPECT_TRUE(loanValue(loan, "DataDevolucao").isNull());
     EXPECT_EQ(copyStatus(1001), 2);
-    EXPECT_EQ(m_db->scalar("select Usuario from BIB_Emprestimo where CodigoRetirada = :k",
-                           {{"k", loan}})
-                  .toString(),
-              "MARIA");
+    EXPECT_EQ(
+        m_db->scalar("select Usuario from BIB_Emprestimo where CodigoRetirada = :k", {{"k", loan}})
+            .toString(),
+        "MARIA");
 }
 
 // Each rule refuses on its own, with its message, and writes nothing.
@@ -77,19 +77,25 @@ TEST_F(LoanDeskCheckout, EachRuleRefusesWithItsMessage) {
          },
          "1041", "- LIMITES -|Limite de Exemplares do Usuário Ultrapassado: 2"},
         {"unpaid fine",
-         [&] { lendReturned(1001, 1, studentFined, earlier, {2024, 3, 11}, 0, 1.5); },
+         [&] {
+             lendReturned(1001, 1, studentFined, earlier, {2024, 3, 11}, 0, 1.5);
+         },
          "1041", "- LIMITES -|Exemplares com Multa em aberto para este Usuário: 1"},
         // Due yesterday: late by calendar days.
         {"overdue loan",
-         [&] { lend(1001, 1, studentFined, earlier, {2024, 3, 12}, studentWeek); },
+         [&] {
+             lend(1001, 1, studentFined, earlier, {2024, 3, 12}, studentWeek);
+         },
          "1041", "- LIMITES -|Exemplares em Atraso para este Usuário: 1"},
         {"copy never lent", [&] { addCopy(1042, senhora, 2, finedShelf, 3); }, "1042",
          "- Empréstimo -|Exemplar Indisponível para Empréstimo!"},
-        {"copy for consultation only", [&] { addCopy(1043, senhora, 3, finedShelf, 2); },
-         "1043", "- CONSULTA LOCAL -|Exemplar Marcado Somente para Consulta Local!"},
+        {"copy for consultation only", [&] { addCopy(1043, senhora, 3, finedShelf, 2); }, "1043",
+         "- CONSULTA LOCAL -|Exemplar Marcado Somente para Consulta Local!"},
         {"copy on loan to someone else",
-         [&] { lend(1041, 2, teacher, earlier, {2024, 3, 18}); }, "1041",
-         "- Situação do Exemplar -|Exemplar Emprestado" + statusTail},
+         [&] {
+             lend(1041, 2, teacher, earlier, {2024, 3, 18});
+         },
+         "1041", "- Situação do Exemplar -|Exemplar Emprestado" + statusTail},
         {"copy lost", [&] { addCopy(1044, senhora, 4, finedShelf, 1, 0, 5); }, "1044",
          "- Situação do Exemplar -|Exemplar Extraviado" + statusTail},
         {"title returned recently",
@@ -107,7 +113,10 @@ TEST_F(LoanDeskCheckout, EachRuleRefusesWithItsMessage) {
          " - LIMITES -|Limite de Exemplar(es) por Área Ultrapassado!\rCancelar o Empréstimo?",
          true},
         {"reserved for someone else",
-         [&] { reserve(1041, 2, teacher, QDateTime(earlier, {8, 0})); }, "1041",
+         [&] {
+             reserve(1041, 2, teacher, QDateTime(earlier, {8, 0}));
+         },
+         "1041",
          "RESERVA|Exemplar Reservado para outro usuário!\rQuer visualizar a lista de Reservas "
          "dele?"},
     };
@@ -148,11 +157,15 @@ TEST_F(LoanDeskCheckout, SoftLimitsAskAndLendOnYes) {
          },
          " - LIMITES -|Limite de Exemplares do usuário ultrapassado!\rConfirma o Empréstimo?"},
         {"unpaid fine",
-         [&] { lendReturned(1001, 1, studentFined, earlier, {2024, 3, 11}, 0, 1.5); },
+         [&] {
+             lendReturned(1001, 1, studentFined, earlier, {2024, 3, 11}, 0, 1.5);
+         },
          " - LIMITES -|Exemplares com Multa em aberto para este Usuário: 1\rConfirma o "
          "Empréstimo?"},
         {"overdue loan",
-         [&] { lend(1001, 1, studentFined, earlier, {2024, 3, 12}, studentWeek); },
+         [&] {
+             lend(1001, 1, studentFined, earlier, {2024, 3, 12}, studentWeek);
+         },
          " - LIMITES -|Exemplares em atraso para este usuário: 1\rConfirma o Empréstimo?"},
     };
     for (const Case& c : cases) {
@@ -219,12 +232,19 @@ TEST_F(LoanDeskCheckout, ATitleMayBeBorrowedAgainOnlyAfterTheTermsNumberOfDays) 
     const QDate earlier(2024, 3, 1);
     const Case cases[] = {
         {"returned 6 days ago",
-         [&] { lendReturned(1002, 1, studentFined, earlier, {2024, 3, 7}); },
+         [&] {
+             lendReturned(1002, 1, studentFined, earlier, {2024, 3, 7});
+         },
          "Título Emprestado Recentemente: 6"},
         {"returned 7 days ago",
-         [&] { lendReturned(1002, 1, studentFined, earlier, {2024, 3, 6}); }, ""},
+         [&] {
+             lendReturned(1002, 1, studentFined, earlier, {2024, 3, 6});
+         },
+         ""},
         {"another copy still held",
-         [&] { lend(1002, 1, studentFined, {2024, 3, 11}, {2024, 3, 18}, studentWeek); },
+         [&] {
+             lend(1002, 1, studentFined, {2024, 3, 11}, {2024, 3, 18}, studentWeek);
+         },
          "Título Emprestado Recentemente: 0"},
         {"only the latest return counts",
          [&] {
@@ -233,9 +253,15 @@ TEST_F(LoanDeskCheckout, ATitleMayBeBorrowedAgainOnlyAfterTheTermsNumberOfDays) 
          },
          "Título Emprestado Recentemente: 3"},
         {"consultation loans are left out",
-         [&] { lendReturned(1002, 1, studentFined, {2024, 3, 12}, {2024, 3, 12}, 1); }, ""},
+         [&] {
+             lendReturned(1002, 1, studentFined, {2024, 3, 12}, {2024, 3, 12}, 1);
+         },
+         ""},
         {"another patron's return",
-         [&] { lendReturned(1002, 1, studentUnfined, earlier, {2024, 3, 12}); }, ""},
+         [&] {
+             lendReturned(1002, 1, studentUnfined, earlier, {2024, 3, 12});
+         },
+         ""},
     };
     for (const Case& c : cases) {
         clearCirculation();
@@ -312,9 +338,9 @@ TEST_F(LoanDeskCheckout, OnlyTheFirstPatronInTheQueueMayTakeAReservedCopy) {
     EXPECT_EQ(count("select count(*) from bib_reserva"), 2);
     EXPECT_TRUE(first->confirm());
     EXPECT_EQ(count("select count(*) from bib_reserva where CodigoTipoUsuario = 2"), 0);
-    EXPECT_EQ(count("select count(*) from bib_reserva where CodigoUsuario = :u",
-                    {{"u", studentFined}}),
-              1);
+    EXPECT_EQ(
+        count("select count(*) from bib_reserva where CodigoUsuario = :u", {{"u", studentFined}}),
+        1);
 }
 
 TEST_F(LoanDeskCheckout, ScanningACopyThePatronHoldsReturnsIt) {
@@ -395,8 +421,7 @@ TEST_F(LoanDeskCheckout, CancellingANewLoanDeletesItAndFreesTheCopy) {
     ASSERT_EQ(desk->newLoans().size(), 1);
     EXPECT_EQ(desk->newLoans().at(0).CodigoTombo, 1011);
     EXPECT_TRUE(loanValue(loan, "CodigoRetirada").isNull());
-    EXPECT_EQ(count("select count(*) from BIB_Emprestimo where CodigoRetirada = :k",
-                    {{"k", loan}}),
+    EXPECT_EQ(count("select count(*) from BIB_Emprestimo where CodigoRetirada = :k", {{"k", loan}}),
               0);
     EXPECT_EQ(copyStatus(1001), 1);
     EXPECT_EQ(copyStatus(1011), 2);

@@ -1,7 +1,5 @@
 #include "loan_desk_fixture.h"
 
-#include "data/dialect.h"
-
 namespace nuvo::test {
 
 void LoanDeskFixture::SetUp() {
@@ -134,8 +132,9 @@ std::unique_ptr<LoanDesk> LoanDeskFixture::openDesk(Session& on, int kind, int c
 }
 
 QVariant LoanDeskFixture::loanValue(int codigoRetirada, const QString& column) {
-    return m_db->scalar(QString("select %1 from bib_retirada where CodigoRetirada = :k").arg(column),
-                        {{"k", codigoRetirada}});
+    return m_db->scalar(
+        QString("select %1 from bib_retirada where CodigoRetirada = :k").arg(column),
+        {{"k", codigoRetirada}});
 }
 
 QDate LoanDeskFixture::loanDate(int codigoRetirada, const QString& column) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circulation/loan_desk.h"
+#include "data/dialect.h"
 #include "shell/session_fixture.h"
 
 #include <QDate>
@@ -22,8 +23,8 @@ protected:
     static QDate today() { return {2024, 3, 13}; }
 
     // Patrons.
-    static constexpr int studentFined = 501;   // class "6A", grade applies fines, card "900501"
-    static constexpr int studentUnfined = 502; // class "7B", grade without fines
+    static constexpr int studentFined = 501;    // class "6A", grade applies fines, card "900501"
+    static constexpr int studentUnfined = 502;  // class "7B", grade without fines
     static constexpr int studentLastYear = 503; // enrolled in 2023 only
     static constexpr int teacher = 20;
     static constexpr int staff = 30;
@@ -50,8 +51,8 @@ protected:
     void addCopy(int tombo, int titulo, int exemplar, int localizacao = finedShelf,
                  int tipoEmprestimo = 1, int madic = 0, int situacao = 1);
     // An open loan (copy on loan) made directly in the database; returns its number.
-    int lend(int tombo, int kind, int code, const QDate& checkout, const QDate& due,
-             int term = 0, int local = 0);
+    int lend(int tombo, int kind, int code, const QDate& checkout, const QDate& due, int term = 0,
+             int local = 0);
     // A loan that came back on `returned`, with its fine.
     int lendReturned(int tombo, int kind, int code, const QDate& checkout, const QDate& returned,
                      int local = 0, double fine = 0);

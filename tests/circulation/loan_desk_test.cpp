@@ -56,7 +56,10 @@ TEST_F(LoanDeskTest, TheSelectedTermsValuesAreCopiedAndAMissingTermLeavesThem) {
     session().grava_ini("config", "sem_recibo", "0");
     LoanDesk desk(session());
     desk.open();
-    EXPECT_EQ(desk.receiptCopies(), 1); // ViasRecibo of the first student term
+    // Opening, the remembered copies win over the first term's.
+    EXPECT_EQ(desk.receiptCopies(), 0);
+    desk.setTerm(studentWeek);
+    EXPECT_EQ(desk.receiptCopies(), 1);
 
     EXPECT_TRUE(desk.setKind(2));
     EXPECT_EQ(desk.term().CodigoPrazo, teacherTerm);

@@ -61,11 +61,11 @@ NumberPattern parseNumberPattern(const QString& section) {
         if (isQuote(c)) {
             const qsizetype end = section.indexOf(c, i + 1);
             const qsizetype stop = end < 0 ? section.size() : end;
-            p.tokens.append({NumberToken::Literal, section.mid(i + 1, stop - i - 1)});
+            p.tokens.append(NumberToken{NumberToken::Literal, section.mid(i + 1, stop - i - 1)});
             i = stop;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             const bool zero = c == QLatin1Char('0');
-            p.tokens.append({zero ? NumberToken::Zero : NumberToken::Hash, {}});
+            p.tokens.append(NumberToken{zero ? NumberToken::Zero : NumberToken::Hash, {}});
             if (afterPoint) {
                 ++p.fractionPlaceholders;
                 if (zero)
@@ -78,12 +78,12 @@ NumberPattern parseNumberPattern(const QString& section) {
             }
         } else if (c == QLatin1Char('.')) {
             if (!afterPoint)
-                p.tokens.append({NumberToken::DecimalPoint, {}});
+                p.tokens.append(NumberToken{NumberToken::DecimalPoint, {}});
             afterPoint = true;
         } else if (c == QLatin1Char(',')) {
             p.thousands = true;
         } else {
-            p.tokens.append({NumberToken::Literal, QString(c)});
+            p.tokens.append(NumberToken{NumberToken::Literal, QString(c)});
         }
     }
     return p;

@@ -1,0 +1,43 @@
+#include "circulation/textrato_usuario.h"
+
+#include "circulation/loan_statements.h"
+#include "shell/guarded.h"
+
+#include <QLabel>
+
+namespace nuvo {
+
+Textrato_usuario::Textrato_usuario(Session& session, int codigoTipoUsuario, int codigoUsuario,
+                                   const QString& name, QWidget* parent)
+    : StatementWindow(
+          session, QStringLiteral("Extrato do Usuário"), LoanStatements::patronColumns(),
+          {QStringLiteral("CodigoTombo"), QStringLiteral("Titulo"), QStringLiteral("DataRetirada"),
+           QStringLiteral("DataPrevistaDevolucao"), QStringLiteral("DataDevolucao"),
+           QStringLiteral("DataPagamento"), QStringLiteral("Observacao"),
+           QStringLiteral("ValorMulta"), QStringLiteral("ValorDesconto"),
+           QStringLiteral("ValorPago"), QStringLiteral("umulta"), QStringLiteral("meio_pag")},
+          QStringLiteral("Titulo"), parent),
+      m_codigoTipoUsuario(codigoTipoUsuario), m_codigoUsuario(codigoUsuario), m_name(name) {
+    setObjectName(QStringLiteral("Textrato_usuario"));
+    addDetailsButton();
+}
+
+void Textrato_usuario::open(Session& session, QWidget* parent, int codigoTipoUsuario,
+                            int codigoUsuario, const QString& name) {
+    Textrato_usuario window(session, codigoTipoUsuario, codigoUsuario, name, parent);
+    if (guarded(session, [&] { window.load(); }))
+        window.exec();
+}
+
+void Textrato_usuario::load() {
+    heading()->setText(m_name);
+    QSqlQuery query =
+        LoanStatements::patronLoans(m_session.BASE, m_codigoTipoUsuario, m_codigoUsuario);
+    showRows(query);
+}
+
+QString Textrato_usuario::printTitle() const {
+    return QStringLiteral("EXTRATO USUÁRIO - ") + heading()->text();
+}
+
+} // namespace nuvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reports/engine/report.h"
+
+namespace nuvo::test {
+
+// Short ways for tests to write report elements.
+
+inline report::Element textElement(report::TextSource source, const QString& text, double x,
+                                   double y, double width, double height = 5,
+                                   const QString& format = {}) {
+    report::Element e;
+    e.source = source;
+    e.text = text;
+    e.x = x;
+    e.y = y;
+    e.width = width;
+    e.height = height;
+    e.format = format;
+    return e;
+}
+
+inline report::Element label(const QString& text, double x, double y, double width,
+                             double height = 5) {
+    return textElement(report::TextSource::Static, text, x, y, width, height);
+}
+
+inline report::Element field(const QString& name, double x, double y, double width,
+                             const QString& format = {}, double height = 5) {
+    return textElement(report::TextSource::Field, name, x, y, width, height, format);
+}
+
+inline report::Element expression(const QString& text, double x, double y, double width,
+                                  double height = 5) {
+    return textElement(report::TextSource::Expression, text, x, y, width, height);
+}
+
+inline report::Element total(report::Aggregate aggregate, const QString& fieldName,
+                             const QString& resetGroup, const QString& format, double x, double y,
+                             double width) {
+    report::Element e = field(fieldName, x, y, width, format);
+    e.aggregate = aggregate;
+    e.resetGroup = resetGroup;
+    return e;
+}
+
+} // namespace nuvo::test

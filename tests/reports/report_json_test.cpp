@@ -1,0 +1,176 @@
+#include "reports/engine/report_error.h"
+#include "reports/engine/report_json.h"
+#include "reports/report_builders.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace nuvo::report;
+using nuvo::test::expression;
+using nuvo::test::field;
+using nuvo::test::label;
+using nuvo::test::total;
+
+namespace {
+
+QByteArray pngPicture() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Every setting away from its default somewhere.
+Report everything() {
+    Report r;
+    r.name = "Etiquetas lombada";
+    r.page.paperWidth = 215.9;
+    r.page.paperHeight = 279.4;
+    r.page.orientation = Orientation::Landscape;
+    r.page.margins = {6.35, 4.1, 3.3333333333333335, 0};
+    r.page.columns = 3;
+    r.page.columnWidth = 66.7;
+    r.page.columnSpacing = 2.5;
+    r.page.columnOrder = ColumnOrder::DownThenAcross;
+
+    r.title.height = 12.7;
+    r.title.visibleWhen = "[Page] = 1";
+    Element heading = label("ACERVO \"TOTAL\" — ÁÉÍ\r2ª linha", 0, 0, 190, 6);
+    heading.name = "Cabecalho";
+    heading.font = FontSpec{"Arial", 10, true, true, true};
+    heading.align = HAlign::Center;
+    heading.valign = VAlign::Middle;
+    heading.color = QColor(10, 20, 30);
+    heading.background = QColor(200, 200, 200, 128);
+    heading.frame = true;
+    r.title.elements << heading;
+
+    Element rich = label("<b>SILVA, João</b>. <i>Memórias</i>.", 10, 0, 175, 5);
+    rich.kind = ElementKind::RichText;
+    rich.source = TextSource::Expression;
+    rich.stretch = true;
+    rich.wordWrap = true;
+    Element picture;
+    picture.kind = ElementKind::Image;
+    picture.imageData = pngPicture();
+    picture.fit = ImageFit::Proportional;
+    picture.x = 150;
+    picture.width = 21;
+    picture.height = 20;
+    Element cover = picture;
+    cover.imageData.clear();
+    cover.source = TextSource::Field;
+    cover.text = "capa";
+    Element line;
+    line.kind = ElementKind::Line;
+    line.width = 190;
+    line.lineWidth = 0.35;
+    line.lineStyle = PenStyle::Dot;
+    line.toBandBottom = true;
+    Element box;
+    box.kind = ElementKind::Rectangle;
+    box.width = 50;
+    box.height = 10;
+    box.lineStyle = PenStyle::Dash;
+    box.lineWidth = 0;
+    box.background = Qt::yellow;
+    Element qr;
+    qr.kind = ElementKind::QrCode;
+    qr.source = TextSource::Field;
+    qr.text = "pix";
+    qr.width = qr.height = 50;
+    qr.visible = false;
+    Element code = field("CodigoTombo", 0, 10, 40, "000000", 12);
+    code.kind = ElementKind::Barcode;
+    code.barcode = BarcodeType::Code39;
+    code.barcodeText = false;
+    code.visibleWhen = "CodigoTombo > 0";
+    r.detail.height = 24.5;
+    r.detail.visible = false;
+    r.detail.elements << rich << picture << cover << line << box << qr << code
+                      << total(Aggregate::Maximum, "valor", "Area", ",0.00;(,0.00)", 0, 0, 20);
+
+    Group area;
+    area.name = "Area";
+    area.key = "Upper(Left(CodigoHierarquico, 1))";
+    area.keepTogether = true;
+    area.startNewPage = true;
+    area.header.height = 5;
+    area.header.elements << expression("'Área ' + CodigoHierarquico", 0, 0, 60);
+    area.footer.height = 1.6;
+    r.groups << area;
+    Group empty;
+    r.groups << empty;
+
+    r.summary.height = 8;
+    r.summary.elements << total(Aggregate::Average, "valor", {}, "0.000", 0, 0, 30);
+    r.pageHeader.height = 5;
+    r.pageFooter.height = 4;
+    r.pageFooter.elements << expression("[Date]", 0, 0, 30);
+    return r;
+}
+
+void expectRejected(const QString& text, const char* why) {
+    try {
+        reportFromJson(text);
+        ADD_FAILURE() << "accepted: " << why;
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().startsWith("Modelo de relatório inválido: ")) << why;
+    }
+}
+
+} // namespace
+
+TEST(ReportJson, RoundTripLosesNothing) {
+    const Report original = everything();
+    const QString text = reportToJson(original);
+    const Report loaded = reportFromJson(text);
+    EXPECT_TRUE(loaded == original);
+    EXPECT_TRUE(loaded.detail.elements == original.detail.elements);
+    EXPECT_TRUE(loaded.title == original.title);
+    EXPECT_TRUE(loaded.page == original.page);
+    EXPECT_EQ(reportToJson(loaded), text);
+
+    EXPECT_TRUE(reportFromJson(reportToJson(Report())) == Report());
+}
+
+TEST(ReportJson, DefaultsAreLeftOutAndFilledBackIn) {
+    Report r;
+    r.detail.height = 5;
+    r.detail.elements << field("Titulo", 0, 0, 80);
+    const QJsonObject root = QJsonDocument::fromJson(reportToJson(r).toUtf8()).object();
+    const QJsonObject element =
+        root["bands"].toObject()["detail"].toObject()["elements"].toArray()[0].toObject();
+    EXPECT_EQ(element.keys(),
+              QStringList({"height", "kind", "source", "text", "width"}));
+
+    const Report minimal = reportFromJson(
+        R"({"format": "nuvo-report", "bands": {"detail": {"height": 5,
+            "elements": [{"kind": "text", "text": "Olá"}]}}})");
+    EXPECT_EQ(minimal.page, PageSetup());
+    ASSERT_EQ(minimal.detail.elements.size(), 1);
+    EXPECT_EQ(minimal.detail.elements[0].font, FontSpec());
+    EXPECT_EQ(minimal.detail.elements[0].text, "Olá");
+}
+
+TEST(ReportJson, TextsThatAreNotTemplatesAreRejected) {
+    expectRejected("", "empty");
+    expectRejected("{not json", "not json");
+    expectRejected("[1, 2]", "an array");
+    expectRejected(R"({"format": "outro"})", "another format");
+    expectRejected(R"({"format": "nuvo-report", "version": 99})", "a newer version");
+    expectRejected(R"({"format": "nuvo-report", "page": {"orientation": "diagonal"}})",
+                   "an unknown choice");
+    expectRejected(R"({"format": "nuvo-report", "page": {"columns": "três"}})", "a wrong type");
+    expectRejected(R"({"format": "nuvo-report", "bands": {"detail": {"elements": [{}]}}})",
+                   "an element without kind");
+    expectRejected(R"({"format": "nuvo-report", "bands": {"detail": {"elements": [
+                       {"kind": "text", "color": "não é cor"}]}}})",
+                   "a bad colour");
+}
