@@ -40,9 +40,7 @@ struct ReserveOutcome {
     int CodigoReserva = 0; // of the reservation stored
 
     // Where the keyboard focus goes afterwards.
-    bool focusCopyBox() const {
-        return result == Result::LocalOnly || result == Result::Available;
-    }
+    bool focusCopyBox() const { return result == Result::LocalOnly || result == Result::Available; }
     bool focusCodeBox() const { return result == Result::InvalidPatron; }
 };
 

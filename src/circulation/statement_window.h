@@ -4,7 +4,6 @@
 #include "reports/engine/grid_report.h"
 
 #include <QDialog>
-#include <QSet>
 
 class QLabel;
 class QPushButton;

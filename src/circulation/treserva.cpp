@@ -116,8 +116,7 @@ Treserva::Treserva(Session& session, QWidget* parent)
     m_code->setFocus();
 }
 
-void Treserva::open(Session& session, QWidget* parent, int codigoTombo,
-                    const QString& titleText) {
+void Treserva::open(Session& session, QWidget* parent, int codigoTombo, const QString& titleText) {
     Treserva window(session, parent);
     if (codigoTombo > 0)
         window.copyBox()->setText(QString::number(codigoTombo));

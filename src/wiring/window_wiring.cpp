@@ -1,6 +1,8 @@
 #include "wiring/window_wiring.h"
 
+#include "circulation/tbib_emp.h"
 #include "circulation/tferiados.h"
+#include "circulation/treserva.h"
 #include "shell/login.h"
 #include "shell/session.h"
 #include "shell/tcad_user.h"
@@ -26,6 +28,10 @@ void wireWindows(Tmain& main, Session& session) {
                    [&session, &main] { Tcad_user_senha::openForOperator(session, &main); });
     main.setOpener(QStringLiteral("Arquivo/Operadores/Usuários"),
                    [&session, &main] { Tcad_user::openForSupervisor(session, &main); });
+    main.setOpener(QStringLiteral("tool/Empréstimo"),
+                   [&session, &main] { Tbib_emp::open(session, main); });
+    main.setOpener(QStringLiteral("Utilitários/Reservas"),
+                   [&session, &main] { Treserva::open(session, &main); });
 }
 
 } // namespace nuvo

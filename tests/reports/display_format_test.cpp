@@ -37,7 +37,7 @@ TEST(DisplayFormat, Numbers) {
         {123, "00')'", "123)"},
         {7, "#'.'", "7."},
         {42, "'Total: '####", "Total: 42"},
-        {1.005, "0.00", "1,01"},   // rounds as written, not as stored in binary
+        {1.005, "0.00", "1,01"}, // rounds as written, not as stored in binary
         {2.675, "0.00", "2,68"},
         {0.125, "0.##", "0,13"},
         {1, "0.##", "1"},

@@ -1,3 +1,4 @@
+#include "data/dialect.h"
 #include "reports/engine/layout.h"
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
@@ -28,8 +29,9 @@ class ReportOverQueryTest : public nuvo::test::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        m_db->execute("create table rel_teste (id integer, grupo varchar(20), titulo varchar(100), "
-                      "valor numeric(10,2))");
+        // A table of this connection, as the receipt and label tables are.
+        m_db->execute(m_db->dialect().createTemporaryTable(
+            "rel_teste", "id integer, grupo {TEXT}, titulo {TEXT}, valor {MONEY}"));
         for (int id = 1; id <= 80; ++id)
             m_db->execute("insert into rel_teste (id, grupo, titulo, valor) "
                           "values (:id, :grupo, :titulo, :valor)",
@@ -70,8 +72,7 @@ protected:
                            << total(Aggregate::Sum, "valor", {}, ",0.00", 60, 1, 40)
                            << total(Aggregate::Average, "valor", {}, ",0.000", 100, 1, 40);
         r.pageFooter.height = 6;
-        r.pageFooter.elements << expression("'Página ' + [Page] + ' de ' + [PageCount]", 0, 1,
-                                            190)
+        r.pageFooter.elements << expression("'Página ' + [Page] + ' de ' + [PageCount]", 0, 1, 190)
                               << expression("[Date]", 150, 1, 40);
         r.pageFooter.elements.last().format = "dd/mm/yyyy";
         return r;
@@ -102,11 +103,10 @@ TEST_F(ReportOverQueryTest, TwoPagesWithGroupSumsAndPageNOfM) {
 
     const QString all = pages.join("\n");
     // 1,25 × (1 + … + 20) and so on for each group of 20 rows.
-    for (const char* line : {"Total do grupo A\\s+262,50\\s+20 itens",
-                             "Total do grupo B\\s+762,50\\s+20 itens",
-                             "Total do grupo C\\s+1.262,50\\s+20 itens",
-                             "Total do grupo D\\s+1.762,50\\s+20 itens",
-                             "Total geral\\s+4.050,00\\s+50,625"})
+    for (const char* line :
+         {"Total do grupo A\\s+262,50\\s+20 itens", "Total do grupo B\\s+762,50\\s+20 itens",
+          "Total do grupo C\\s+1.262,50\\s+20 itens", "Total do grupo D\\s+1.762,50\\s+20 itens",
+          "Total geral\\s+4.050,00\\s+50,625"})
         EXPECT_TRUE(all.contains(QRegularExpression(QString::fromUtf8(line)))) << line;
     // Running numbers restart with each group.
     EXPECT_EQ(all.count(QRegularExpression("\\b01\\)\\s+TÍTULO")), 4);

@@ -83,8 +83,9 @@ TEST(Expression, MalformedTextAndUnknownNamesAreReportedByName) {
             Expression::parse(QString::fromUtf8(text));
             ADD_FAILURE() << "parsed: " << text;
         } catch (const ReportError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("Expressão inválida no relatório: %1")
-                                    .arg(QString::fromUtf8(text)));
+            EXPECT_EQ(
+                e.text(),
+                QStringLiteral("Expressão inválida no relatório: %1").arg(QString::fromUtf8(text)));
         }
     }
     EXPECT_THROW(eval("Inexistente"), ReportError);

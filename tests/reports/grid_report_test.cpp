@@ -2,8 +2,8 @@
 #include "reports/engine/output.h"
 #include "reports/pdf_reader.h"
 
-#include <QStandardItemModel>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 // A patron statement's grid: code, title, due date and fine, 70 rows.
 std::unique_ptr<QStandardItemModel> statementGrid() {
     auto model = std::make_unique<QStandardItemModel>(70, 4);
-    model->setHorizontalHeaderLabels({"CodigoTombo", "Titulo", "DataPrevistaDevolucao", "ValorMulta"});
+    model->setHorizontalHeaderLabels(
+        {"CodigoTombo", "Titulo", "DataPrevistaDevolucao", "ValorMulta"});
     for (int row = 0; row < 70; ++row) {
         model->setData(model->index(row, 0), 1000 + row);
         model->setData(model->index(row, 1), QStringLiteral("TÍTULO NÚMERO %1").arg(row + 1));
@@ -54,11 +55,15 @@ TEST(GridReport, PrintsTheGridLandscapeWithHeaderFooterAndPageCount) {
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("EXTRATO USUÁRIO - 12 - ANA SOUZA"));
     EXPECT_FALSE(pages[1].contains("EXTRATO USUÁRIO"));
+    // Header, title, captions, rows.
+    EXPECT_LT(pages[0].indexOf("ESCOLA MODELO"), pages[0].indexOf("EXTRATO USUÁRIO"));
+    EXPECT_LT(pages[0].indexOf("EXTRATO USUÁRIO"), pages[0].indexOf("CodigoTombo"));
+    EXPECT_LT(pages[0].indexOf("CodigoTombo"), pages[0].indexOf("TÍTULO NÚMERO 1 "));
     for (int p = 0; p < 2; ++p) {
         const QString& page = pages[p];
         EXPECT_TRUE(page.contains("ESCOLA MODELO - BIBLIOTECA CENTRAL")) << p;
-        EXPECT_TRUE(page.contains(QRegularExpression(
-            "CodigoTombo\\s+Titulo\\s+Previsão\\s+ValorMulta")))
+        EXPECT_TRUE(
+            page.contains(QRegularExpression("CodigoTombo\\s+Titulo\\s+Previsão\\s+ValorMulta")))
             << p;
         EXPECT_TRUE(page.contains("Nuvo")) << p;
         EXPECT_TRUE(page.contains(
@@ -67,7 +72,8 @@ TEST(GridReport, PrintsTheGridLandscapeWithHeaderFooterAndPageCount) {
     }
     const QString all = pages.join("\n");
     EXPECT_TRUE(all.contains(QRegularExpression("1000\\s+TÍTULO NÚMERO 1\\s+01/03/2024\\s+0,00")));
-    EXPECT_TRUE(all.contains(QRegularExpression("1069\\s+TÍTULO NÚMERO 70\\s+09/05/2024\\s+34,50")));
+    EXPECT_TRUE(
+        all.contains(QRegularExpression("1069\\s+TÍTULO NÚMERO 70\\s+09/05/2024\\s+34,50")));
     EXPECT_TRUE(pages[1].contains("Total: 70"));
 }
 
@@ -83,15 +89,16 @@ TEST(GridReport, ColumnsShareTheWholeWidthAndKeepTheGridsCaptions) {
     EXPECT_EQ(report.page.orientation, Orientation::Landscape);
 
     QStringList captions;
-    for (const Element& e : report.pageHeader.elements)
+    for (const Element& e : report.columnHeader.elements)
         if (e.kind == ElementKind::Text)
             captions << e.text;
-    EXPECT_EQ(captions, QStringList({"CodigoTombo", "Titulo", "DataPrevistaDevolucao", "ValorMulta"}));
+    EXPECT_EQ(captions,
+              QStringList({"CodigoTombo", "Titulo", "DataPrevistaDevolucao", "ValorMulta"}));
     // Numbers keep to the right, texts to the left.
-    for (const Element& e : report.detail.elements) {
-        if (e.text == "c0" || e.text == "c3")
-            EXPECT_EQ(e.align, HAlign::Right) << e.text.toStdString();
-        if (e.text == "c1")
-            EXPECT_EQ(e.align, HAlign::Left);
-    }
+    QList<HAlign> alignments;
+    for (const Element& e : report.detail.elements)
+        if (e.kind == ElementKind::Text)
+            alignments << e.align;
+    EXPECT_EQ(alignments,
+              QList<HAlign>({HAlign::Right, HAlign::Left, HAlign::Left, HAlign::Right}));
 }

@@ -1,4 +1,5 @@
 #include "reports/engine/layout.h"
+#include "reports/engine/report_error.h"
 #include "reports/engine/text_block.h"
 #include "reports/report_builders.h"
 
@@ -17,8 +18,8 @@ const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
 DataSet numbered(int count) {
     QList<QVariantMap> rows;
     for (int n = 1; n <= count; ++n)
-        rows << QVariantMap{{"n", n}, {"texto", n % 2 ? QVariant(QStringLiteral("nota %1").arg(n))
-                                                      : QVariant()}};
+        rows << QVariantMap{
+            {"n", n}, {"texto", n % 2 ? QVariant(QStringLiteral("nota %1").arg(n)) : QVariant()}};
     return DataSet::fromRows("DBDADOS", rows);
 }
 
@@ -139,4 +140,102 @@ TEST(ReportLayout, VariablesCalculatedFieldsAndReportsWithoutRows) {
     // Main data without rows: no detail, the summary still prints.
     data.setMain(DataSet("DBDADOS", {"n"}, {}));
     EXPECT_EQ(layoutReport(r, data, {}).pages[0].texts(), QStringList({"RELATÓRIO - 1", "0"}));
+}
+
+TEST(ReportLayout, RichTextFromTheCodeGrowsWithItsParagraphs) {
+    Report r;
+    r.detail.height = 6;
+    Element reference;
+    reference.kind = ElementKind::RichText;
+    reference.source = TextSource::Field;
+    reference.text = "Referencia";
+    reference.x = 10;
+    reference.width = 60;
+    reference.height = 5;
+    reference.stretch = true;
+    r.detail.elements << reference;
+
+    ReportData data(numbered(2));
+    data.addCalculatedField("Referencia", [](const DataRow& row) {
+        const QString paragraph = QStringLiteral(
+            "<p style=\"margin-left: 20pt; text-indent: -20pt; line-height: 150%\">"
+            "SILVA, João. <b>Memórias %1.</b> Traduzido por Pedro Lima. 2. ed. São Paulo: "
+            "Ática, 2005.</p>");
+        return paragraph.arg(row.value("n").toInt());
+    });
+    const LaidOutReport laid = layoutReport(r, data, {});
+    const QList<PlacedElement>& items = laid.pages[0].items;
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0].content.contains("<b>Memórias 1.</b>"));
+    EXPECT_NEAR(items[1].rect.top(), items[0].rect.bottom() + 1, 1e-6);
+
+    // One and a half line spacing, as the paragraph asks.
+    const QString single = QStringLiteral("<p>%1</p>").arg(QString("palavra ").repeated(30));
+    const QString spaced = QStringLiteral("<p style=\"line-height: 150%\">%1</p>")
+                               .arg(QString("palavra ").repeated(30));
+    const double ratio = textHeight(reference, spaced, 60) / textHeight(reference, single, 60);
+    EXPECT_GT(textHeight(reference, single, 60), 3 * 2.8);
+    EXPECT_NEAR(ratio, 1.5, 0.1);
+}
+
+TEST(ReportLayout, SubReportsPrintOtherSourcesSideBySideAndPushWhatFollows) {
+    auto table = [](const QString& caption, const QString& key, const QString& amount) {
+        Report t;
+        t.columnHeader.height = 4;
+        t.columnHeader.elements << label(caption, 0, 0, 40, 4);
+        t.detail.height = 4;
+        t.detail.elements << field(key, 0, 0, 60, {}, 4) << field(amount, 60, 0, 20, "#,0", 4);
+        t.summary.height = 4;
+        t.summary.elements << label("TOTAL:", 0, 0, 60, 4)
+                           << total(Aggregate::Sum, amount, {}, "#,0", 60, 0, 20);
+        t.summary.elements.last().height = 4;
+        return t;
+    };
+    Element areas;
+    areas.kind = ElementKind::SubReport;
+    areas.text = "Areas";
+    areas.subreport = NestedReport(table("ÁREA", "Descricao", "titulos"));
+    areas.x = 0;
+    areas.y = 5;
+    areas.width = 90;
+    areas.height = 10;
+    Element places = areas;
+    places.text = "Locais";
+    places.subreport = NestedReport(table("LOCALIZAÇÃO", "descricao", "quantidade"));
+    places.x = 95;
+
+    Report r;
+    r.page.margins = {10, 10, 10, 10};
+    r.detail.height = 20;
+    r.detail.elements << label("ESTATÍSTICA", 0, 0, 100, 4) << areas << places
+                      << label("abaixo", 0, 16, 40, 4);
+
+    ReportData data;
+    QList<QVariantMap> areaRows, placeRows;
+    for (int i = 1; i <= 3; ++i)
+        areaRows << QVariantMap{{"Descricao", QString("Área %1").arg(i)}, {"titulos", i * 1000}};
+    for (int i = 1; i <= 5; ++i)
+        placeRows << QVariantMap{{"descricao", QString("Estante %1").arg(i)}, {"quantidade", i}};
+    data.addSource(DataSet::fromRows("Areas", areaRows));
+    data.addSource(DataSet::fromRows("Locais", placeRows));
+
+    const LaidOutReport laid = layoutReport(r, data, {});
+    ASSERT_EQ(laid.pages.size(), 1);
+    const LaidOutPage& page = laid.pages[0];
+    EXPECT_EQ(
+        page.texts(),
+        QStringList({"ESTATÍSTICA", "abaixo", "ÁREA",      "Área 1", "1.000",     "Área 2",
+                     "2.000",       "Área 3", "3.000",     "TOTAL:", "6.000",     "LOCALIZAÇÃO",
+                     "Estante 1",   "1",      "Estante 2", "2",      "Estante 3", "3",
+                     "Estante 4",   "4",      "Estante 5", "5",      "TOTAL:",    "15"}));
+    // Each table starts at its frame's corner, one row of 4 mm after another.
+    EXPECT_EQ(find(page, "ÁREA")->rect.topLeft(), QPointF(10, 15));
+    EXPECT_EQ(find(page, "Estante 1")->rect.topLeft(), QPointF(105, 19));
+    EXPECT_EQ(find(page, "15")->rect.topLeft(), QPointF(165, 39));
+    // The taller table (28 mm in a 10 mm frame) pushes the label below down by 18 mm.
+    EXPECT_NEAR(find(page, "abaixo")->rect.top(), 10 + 16 + 18, 1e-6);
+
+    places.text = "Inexistente";
+    r.detail.elements[2] = places;
+    EXPECT_THROW(layoutReport(r, data, {}), ReportError);
 }

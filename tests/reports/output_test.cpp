@@ -5,6 +5,7 @@
 #include "reports/pdf_reader.h"
 #include "reports/report_builders.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -33,6 +34,7 @@ LaidOutReport sample() {
     box.width = 40;
     box.height = 8;
     box.background = Qt::black;
+    box.lineWidth = 0;
     r.detail.elements << label("Esquerda", 0, 0, 60) << centred << right << box;
     return layoutReport(r, ReportData(), {});
 }
@@ -51,7 +53,8 @@ QImage rendered(const LaidOutReport& report, double dpi) {
 // The bounding box of the dark pixels in a region, in millimetres.
 QRectF inkMm(const QImage& image, const QRectF& regionMm, double dpi) {
     const double scale = dpi / 25.4;
-    const QRect region = QRectF(regionMm.topLeft() * scale, regionMm.size() * scale).toRect();
+    const QRect region =
+        QRectF(regionMm.topLeft() * scale, regionMm.size() * scale).toRect() & image.rect();
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x)
@@ -65,7 +68,49 @@ QRectF inkMm(const QImage& image, const QRectF& regionMm, double dpi) {
                   (bottom + 1 - top) / scale);
 }
 
+QByteArray blackSquare() {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
+
+TEST(ReportOutput, PicturesEmbeddedOrReadFromAFieldFillTheirFrames) {
+    Report r;
+    r.page.margins = {10, 10, 10, 10};
+    r.detail.height = 30;
+    Element embedded;
+    embedded.kind = ElementKind::Image;
+    embedded.imageData = blackSquare();
+    embedded.x = 0;
+    embedded.width = 20;
+    embedded.height = 10;
+    Element fromField = embedded;
+    fromField.imageData.clear();
+    fromField.source = TextSource::Field;
+    fromField.text = "capa";
+    fromField.fit = ImageFit::Proportional;
+    fromField.x = 40;
+    r.detail.elements << embedded << fromField;
+    const LaidOutReport laid =
+        layoutReport(r, ReportData(DataSet::fromRows("DBDADOS", {{{"capa", blackSquare()}}})), {});
+
+    const double dpi = 150;
+    const QImage image = rendered(laid, dpi);
+    const QRectF stretched = inkMm(image, QRectF(5, 5, 30, 20), dpi);
+    EXPECT_NEAR(stretched.left(), 10, 0.2);
+    EXPECT_NEAR(stretched.width(), 20, 0.4);
+    EXPECT_NEAR(stretched.height(), 10, 0.4);
+    const QRectF square = inkMm(image, QRectF(45, 5, 30, 20), dpi); // kept square, centred
+    EXPECT_NEAR(square.left(), 55, 0.2);
+    EXPECT_NEAR(square.width(), 10, 0.4);
+    EXPECT_NEAR(square.height(), 10, 0.4);
+}
 
 TEST(ReportOutput, MillimetresMapAtTheDevicesOwnResolution) {
     const LaidOutReport report = sample();
@@ -99,7 +144,7 @@ TEST(ReportOutput, TextLandsInTheSamePlaceAtAnyResolution) {
 
     const QList<nuvo::test::PdfWord> reference = nuvo::test::pdfWords(low);
     ASSERT_EQ(reference.size(), 5);
-    const double mm = 72 / 25.4; // points
+    const double mm = 72 / 25.4;                        // points
     EXPECT_NEAR(reference[0].box.left(), 20 * mm, 0.5); // "Esquerda" at the left margin
     EXPECT_NEAR(reference[0].box.top(), 15 * mm, 2 * mm);
     // Centred between the margins, right-aligned on the element's right edge.

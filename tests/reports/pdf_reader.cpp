@@ -17,17 +17,17 @@ QString run(const QString& program, const QStringList& arguments) {
 } // namespace
 
 QStringList pdfPages(const QString& path) {
-    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
-                                                          QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
+    QStringList pages =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
 }
 
 QList<PdfWord> pdfWords(const QString& path) {
-    const QString html = run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
@@ -41,9 +41,10 @@ QList<PdfWord> pdfWords(const QString& path) {
         }
         const double x1 = m.captured(1).toDouble();
         const double y1 = m.captured(2).toDouble();
-        words.append({m.captured(5), QRectF(QPointF(x1, y1), QPointF(m.captured(3).toDouble(),
-                                                                      m.captured(4).toDouble())),
-                      page});
+        words.append(
+            {m.captured(5),
+             QRectF(QPointF(x1, y1), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+             page});
     }
     return words;
 }

@@ -44,12 +44,13 @@ Report rollReceipt() {
     r.page.paperHeight = 999;
     r.page.margins = {4, 4, 0, 0};
     r.pageHeader.height = 12.7;
-    r.pageHeader.elements
-        << withFont(field("DBBiblioteca.EmpresaNome", 0, 0, 76, {}, 3.5), narrow(8), HAlign::Center)
-        << withFont(field("DBBiblioteca.Biblioteca", 0, 3.4, 76, {}, 3.5), narrow(8),
-                    HAlign::Center)
-        << withFont(label("COMPROVANTE", 0, 6.8, 76, 3), narrow(7), HAlign::Center)
-        << withFont(label("USUÁRIO", 1, 9.6, 74, 3), narrow(7));
+    r.pageHeader.elements << withFont(field("DBBiblioteca.EmpresaNome", 0, 0, 76, {}, 3.5),
+                                      narrow(8), HAlign::Center)
+                          << withFont(field("DBBiblioteca.Biblioteca", 0, 3.4, 76, {}, 3.5),
+                                      narrow(8), HAlign::Center)
+                          << withFont(label("COMPROVANTE", 0, 6.8, 76, 3), narrow(7),
+                                      HAlign::Center)
+                          << withFont(label("USUÁRIO", 1, 9.6, 74, 3), narrow(7));
     r.pageHeader.elements[2].name = "Cabecalho";
     r.pageHeader.elements[3].name = "Usuario";
 
@@ -65,10 +66,11 @@ Report rollReceipt() {
     Element texto = withFont(field("Texto", 8, 3.5, 66, {}, 3), narrow(7, true));
     texto.wordWrap = true;
     texto.stretch = true;
-    r.detail.elements
-        << withFont(total(Aggregate::Count, {}, "Evento", "00')'", 1, 0, 7), narrow(7, true))
-        << withFont(expression("CodigoTombo + ' - ' + Exemplar", 8, 0, 66, 3.5), narrow(7, true))
-        << texto;
+    r.detail.elements << withFont(total(Aggregate::Count, {}, "Evento", "00')'", 1, 0, 7),
+                                  narrow(7, true))
+                      << withFont(expression("CodigoTombo + ' - ' + Exemplar", 8, 0, 66, 3.5),
+                                  narrow(7, true))
+                      << texto;
 
     r.summary.height = 18.5;
     r.summary.elements << rule(3, 8, 30) << rule(43, 8, 30)
@@ -108,11 +110,11 @@ protected:
         r.findElement("Rodape")->text = "Volte sempre!";
         r.summary.visible = !shortReceipt;
         const DataSet rows = DataSet::fromRows(
-            "DBDADOS",
-            {row("EMPRÉSTIMO(S):", 1234, "DOM CASMURRO", "* DATA DEVOLUÇÃO: 12/03/2024"),
-             row("EMPRÉSTIMO(S):", 1235, "O CORTIÇO", "* DATA DEVOLUÇÃO: 05/03/2024 (CONSULTA LOCAL)"),
-             row("DEVOLUÇÕES:", 77, "IRACEMA", "DIAS ATRASO: 3 VALOR MULTA: R$(1,50)"),
-             row("DEVOLUÇÕES:", 78, "SENHORA", {})});
+            "DBDADOS", {row("EMPRÉSTIMO(S):", 1234, "DOM CASMURRO", "* DATA DEVOLUÇÃO: 12/03/2024"),
+                        row("EMPRÉSTIMO(S):", 1235, "O CORTIÇO",
+                            "* DATA DEVOLUÇÃO: 05/03/2024 (CONSULTA LOCAL)"),
+                        row("DEVOLUÇÕES:", 77, "IRACEMA", "DIAS ATRASO: 3 VALOR MULTA: R$(1,50)"),
+                        row("DEVOLUÇÕES:", 78, "SENHORA", {})});
         return layoutReport(r, libraryReportData(*m_db, rows),
                             {QDateTime(QDate(2024, 3, 5), QTime(10, 30)),
                              QLocale(QLocale::Portuguese, QLocale::Brazil)});
@@ -137,11 +139,11 @@ protected:
 TEST_F(ReceiptRollTest, PrintsOnTheRollWithNumberedRowsPerMovement) {
     const QString text = printed(receipt(false));
     for (const char* expected :
-         {"ESCOLA MODELO", "BIBLIOTECA CENTRAL", "COMPROVANTE DE MOVIMENTAÇÃO - 05/03/2024 10:30:00",
-          "USUÁRIO: 12 - ANA SOUZA", "EMPRÉSTIMO(S):", "01) 1234 - DOM CASMURRO",
-          "02) 1235 - O CORTIÇO", "(CONSULTA LOCAL)", "DEVOLUÇÕES:", "01) 77 - IRACEMA",
-          "DIAS ATRASO: 3 VALOR MULTA: R$(1,50)", "02) 78 - SENHORA", "OPERADOR1", "ASS. USUÁRIO",
-          "Volte sempre!"})
+         {"ESCOLA MODELO", "BIBLIOTECA CENTRAL",
+          "COMPROVANTE DE MOVIMENTAÇÃO - 05/03/2024 10:30:00", "USUÁRIO: 12 - ANA SOUZA",
+          "EMPRÉSTIMO(S):", "01) 1234 - DOM CASMURRO", "02) 1235 - O CORTIÇO", "(CONSULTA LOCAL)",
+          "DEVOLUÇÕES:", "01) 77 - IRACEMA", "DIAS ATRASO: 3 VALOR MULTA: R$(1,50)",
+          "02) 78 - SENHORA", "OPERADOR1", "ASS. USUÁRIO", "Volte sempre!"})
         EXPECT_TRUE(holds(text, expected)) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("FUNCIONÁRIO"));
 }

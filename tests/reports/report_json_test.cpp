@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -110,7 +111,22 @@ Report everything() {
 
     r.summary.height = 8;
     r.summary.elements << total(Aggregate::Average, "valor", {}, "0.000", 0, 0, 30);
+    Report inner;
+    inner.page.columns = 2;
+    inner.queries << DataQuery{"Interna", "select 1"};
+    inner.detail.height = 4;
+    inner.detail.elements << field("descricao", 0, 0, 40);
+    Element table;
+    table.kind = ElementKind::SubReport;
+    table.text = "Locais";
+    table.subreport = NestedReport(inner);
+    table.frame = true;
+    r.summary.elements << table;
+    r.queries << DataQuery{"DBDADOS", "select * from bib_titulo where CodigoArea = :area"}
+              << DataQuery{"Locais", "select * from bib_localizacao"};
     r.pageHeader.height = 5;
+    r.columnHeader.height = 4.5;
+    r.columnHeader.elements << label("Título", 0, 0, 80);
     r.pageFooter.height = 4;
     r.pageFooter.elements << expression("[Date]", 0, 0, 30);
     return r;
@@ -138,6 +154,13 @@ TEST(ReportJson, RoundTripLosesNothing) {
     EXPECT_EQ(reportToJson(loaded), text);
 
     EXPECT_TRUE(reportFromJson(reportToJson(Report())) == Report());
+
+    // Sub-reports compare by what they hold.
+    Report changed = original;
+    Report inner = *changed.summary.elements.last().subreport.get();
+    inner.detail.height = 5;
+    changed.summary.elements.last().subreport = NestedReport(inner);
+    EXPECT_FALSE(reportFromJson(reportToJson(changed)) == original);
 }
 
 TEST(ReportJson, DefaultsAreLeftOutAndFilledBackIn) {
@@ -147,8 +170,7 @@ TEST(ReportJson, DefaultsAreLeftOutAndFilledBackIn) {
     const QJsonObject root = QJsonDocument::fromJson(reportToJson(r).toUtf8()).object();
     const QJsonObject element =
         root["bands"].toObject()["detail"].toObject()["elements"].toArray()[0].toObject();
-    EXPECT_EQ(element.keys(),
-              QStringList({"height", "kind", "source", "text", "width"}));
+    EXPECT_EQ(element.keys(), QStringList({"height", "kind", "source", "text", "width"}));
 
     const Report minimal = reportFromJson(
         R"({"format": "nuvo-report", "bands": {"detail": {"height": 5,

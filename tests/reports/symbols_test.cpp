@@ -15,7 +15,8 @@ namespace {
 // Dark pixels of an image inside a rectangle given in millimetres at `dpi`.
 int darkPixels(const QImage& image, const QRectF& mm, double dpi) {
     const double scale = dpi / 25.4;
-    const QRect area = QRectF(mm.topLeft() * scale, mm.size() * scale).toAlignedRect();
+    const QRect area =
+        QRectF(mm.topLeft() * scale, mm.size() * scale).toAlignedRect() & image.rect();
     int dark = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -95,10 +96,10 @@ TEST(Symbols, QrAndBarcodeElementsDrawInsideTheirFrames) {
     const QImage image = render(laid.pages[0], 76, 100, 150);
     const int qrDark = darkPixels(image, QRectF(11.9, 7.2, 50, 50), 150);
     EXPECT_GT(qrDark, 0);
-    EXPECT_EQ(darkPixels(image, QRectF(0, 0, 76, 7.1), 150), 0);       // nothing above
-    EXPECT_EQ(darkPixels(image, QRectF(0, 7.2, 11.8, 50), 150), 0);    // nor left of it
-    EXPECT_GT(darkPixels(image, QRectF(10, 64, 56, 15), 150), 0);     // the barcode
-    EXPECT_EQ(darkPixels(image, QRectF(0, 80, 76, 20), 150), 0);       // nothing below
+    EXPECT_EQ(darkPixels(image, QRectF(0, 0, 76, 7.1), 150), 0);    // nothing above
+    EXPECT_EQ(darkPixels(image, QRectF(0, 7.2, 11.8, 50), 150), 0); // nor left of it
+    EXPECT_GT(darkPixels(image, QRectF(10, 64, 56, 15), 150), 0);   // the barcode
+    EXPECT_EQ(darkPixels(image, QRectF(0, 80, 76, 20), 150), 0);    // nothing below
 
     // A payload no symbol can hold stops the run while laying out.
     const ReportData tooLong(

@@ -2,6 +2,7 @@
 
 #include "reports/engine/barcode.h"
 #include "reports/engine/display_format.h"
+#include "reports/engine/layout.h"
 #include "reports/engine/qr_code.h"
 #include "reports/engine/run_scope.h"
 #include "reports/engine/text_block.h"
@@ -14,10 +15,11 @@ namespace {
 
 // Tolerance when deciding whether an element lies below a growing one.
 constexpr double touching = 0.01;
+constexpr double endlessPage = 1e6; // millimetres
 
 PlacedElement resolve(const Element& element, const RunScope& scope) {
-    PlacedElement placed{element, QRectF(element.x, element.y, element.width, element.height),
-                         {}, {}};
+    PlacedElement placed{
+        element, QRectF(element.x, element.y, element.width, element.height), {}, {}};
     switch (element.kind) {
     case ElementKind::Text:
         placed.content = formatValue(scope.value(element), element.format, scope.locale());
@@ -43,9 +45,31 @@ PlacedElement resolve(const Element& element, const RunScope& scope) {
         break;
     case ElementKind::Line:
     case ElementKind::Rectangle:
+    case ElementKind::SubReport:
         break;
     }
     return placed;
+}
+
+// The sub-report laid out on one endless page as wide as its element, its origin the element's
+// top-left corner. Its page footer has no page to stand at the bottom of and is left out.
+QList<PlacedElement> layoutSubreport(const Element& element, const RunScope& scope) {
+    if (!element.subreport)
+        return {};
+    Report inner = *element.subreport.get();
+    const PageSetup nested = inner.page;
+    inner.page = PageSetup();
+    inner.page.paperWidth = element.width;
+    inner.page.paperHeight = endlessPage;
+    inner.page.margins = {0, 0, 0, 0};
+    inner.page.columns = nested.columns;
+    inner.page.columnWidth = nested.columnWidth;
+    inner.page.columnSpacing = nested.columnSpacing;
+    inner.page.columnOrder = nested.columnOrder;
+    inner.pageFooter = Band();
+    return layoutReport(inner, scope.data().over(element.text), scope.options())
+        .pages.value(0)
+        .items;
 }
 
 } // namespace
@@ -57,8 +81,10 @@ bool bandPrints(const Band& band, const RunScope& scope) {
 BuiltBand buildBand(const Band& band, const RunScope& scope) {
     struct Item {
         PlacedElement placed;
+        bool grows = false;
         double grow = 0;
         double shift = 0;
+        QList<PlacedElement> inner; // a sub-report's, relative to the element
     };
     QList<Item> items;
     for (const Element& element : band.elements) {
@@ -68,8 +94,16 @@ BuiltBand buildBand(const Band& band, const RunScope& scope) {
         const bool textual =
             element.kind == ElementKind::Text || element.kind == ElementKind::RichText;
         if (element.stretch && textual) {
+            item.grows = true;
             const double needed = textHeight(element, item.placed.content, element.width);
             item.grow = qMax(0.0, needed - element.height);
+        } else if (element.kind == ElementKind::SubReport) {
+            item.grows = true;
+            item.inner = layoutSubreport(element, scope);
+            double used = 0;
+            for (const PlacedElement& placed : item.inner)
+                used = qMax(used, placed.rect.bottom());
+            item.grow = qMax(0.0, used - element.height);
         }
         items << item;
     }
@@ -85,13 +119,12 @@ BuiltBand buildBand(const Band& band, const RunScope& scope) {
         for (qsizetype j = 0; j < i; ++j) {
             const Item& above = items[j];
             const Element& a = above.placed.element;
-            if (a.stretch && a.y + a.height <= e.y + touching)
+            if (above.grows && a.y + a.height <= e.y + touching)
                 item.shift = qMax(item.shift, above.shift + above.grow);
         }
         if (item.shift > 0 || item.grow > 0) {
             const double gapBelow = qMax(0.0, band.height - (e.y + e.height));
-            built.height =
-                qMax(built.height, e.y + item.shift + e.height + item.grow + gapBelow);
+            built.height = qMax(built.height, e.y + item.shift + e.height + item.grow + gapBelow);
         }
     }
     for (Item& item : items) {
@@ -101,6 +134,10 @@ BuiltBand buildBand(const Band& band, const RunScope& scope) {
         if (item.placed.element.toBandBottom)
             rect.setBottom(qMax(rect.bottom(), built.height));
         built.items << item.placed;
+        for (PlacedElement inner : item.inner) {
+            inner.rect.translate(rect.topLeft());
+            built.items << inner;
+        }
     }
     return built;
 }

@@ -11,14 +11,14 @@ BarcodeBars BarcodeBars::encode(BarcodeType type, const QString& text) {
     if (text.isEmpty())
         throw ReportError(QStringLiteral("Código de barras sem conteúdo."));
     std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(),
-                                                                     &ZBarcode_Delete);
+                                                                    &ZBarcode_Delete);
     symbol->symbology = type == BarcodeType::Code39 ? BARCODE_CODE39 : BARCODE_CODE128;
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = 0;
     const QByteArray data = text.toUtf8();
     const int result = ZBarcode_Encode_and_Buffer_Vector(
-        symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
-        int(data.size()), 0);
+        symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()),
+        0);
     if (result >= ZINT_ERROR)
         throw ReportError(QStringLiteral("Código de barras inválido (%1): %2")
                               .arg(text, QString::fromLatin1(symbol->errtxt)));

@@ -1,28 +1,10 @@
 #include "reports/engine/data_source.h"
 
-#include <QSqlField>
+#include "reports/engine/report_error.h"
+
 #include <QSqlRecord>
 
 namespace nuvo::report {
-
-namespace {
-
-// The shared server hands exact numbers over as text; reports sum and format them as numbers.
-QVariant normalised(const QVariant& value, const QSqlField& field) {
-    if (value.isNull() || value.typeId() != QMetaType::QString)
-        return value;
-    const int declared = field.metaType().id();
-    if (declared == QMetaType::Double || declared == QMetaType::LongLong ||
-        declared == QMetaType::Int) {
-        bool ok = false;
-        const double number = value.toString().toDouble(&ok);
-        if (ok)
-            return number;
-    }
-    return value;
-}
-
-} // namespace
 
 DataSet::DataSet(const QString& name, const QStringList& fields, QList<QVariantList> rows)
     : m_name(name), m_fields(fields), m_rows(std::move(rows)) {
@@ -45,7 +27,7 @@ DataSet DataSet::fromQuery(Database& db, const QString& name, const QString& sql
         QVariantList row;
         row.reserve(record.count());
         for (int i = 0; i < record.count(); ++i)
-            row << normalised(query.value(i), record.field(i));
+            row << query.value(i);
         rows << row;
     }
     return DataSet(name, fields, std::move(rows));
@@ -106,6 +88,16 @@ void ReportData::setVariable(const QString& name, const QVariant& value) {
     m_variables.insert(name.toLower(), value);
 }
 
+ReportData ReportData::over(const QString& source) const {
+    const DataSet* set = this->source(source);
+    if (!set)
+        throw ReportError(
+            QStringLiteral("Fonte de dados não encontrada no relatório: %1").arg(source));
+    ReportData data = *this;
+    data.setMain(*set);
+    return data;
+}
+
 const DataSet* ReportData::source(const QString& name) const {
     if (m_hasMain && m_main.name().compare(name, Qt::CaseInsensitive) == 0)
         return &m_main;
@@ -135,6 +127,20 @@ DataSet libraryProfileData(Database& db) {
 
 ReportData libraryReportData(Database& db, DataSet main) {
     ReportData data(std::move(main));
+    data.addSource(libraryProfileData(db));
+    return data;
+}
+
+ReportData reportQueryData(Database& db, const Report& report, const Params& params) {
+    ReportData data;
+    for (qsizetype i = 0; i < report.queries.size(); ++i) {
+        const DataQuery& query = report.queries[i];
+        DataSet set = DataSet::fromQuery(db, query.name, query.sql, params);
+        if (i == 0)
+            data.setMain(std::move(set));
+        else
+            data.addSource(std::move(set));
+    }
     data.addSource(libraryProfileData(db));
     return data;
 }

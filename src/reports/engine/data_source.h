@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "reports/engine/report.h"
 
 #include <QHash>
 #include <QList>
@@ -65,6 +66,10 @@ public:
     void addCalculatedField(const QString& name, Calculated calculate);
     void setVariable(const QString& name, const QVariant& value);
 
+    // The same data with a named source as the main one (a sub-report's rows). Throws
+    // ReportError when there is no such source.
+    ReportData over(const QString& source) const;
+
     bool hasMain() const { return m_hasMain; }
     const DataSet& main() const { return m_main; }
     // The main set or another source by name (letter case ignored); null when none.
@@ -90,5 +95,9 @@ DataSet libraryProfileData(Database& db);
 
 // The data of a report of this program: the main rows plus the library profile.
 ReportData libraryReportData(Database& db, DataSet main);
+
+// The data a stored report reads with its own queries, each given the parameters it names,
+// plus the library profile. Throws DatabaseError.
+ReportData reportQueryData(Database& db, const Report& report, const Params& params = {});
 
 } // namespace nuvo::report

@@ -111,7 +111,8 @@ void decimalDigits(double value, int decimals, QString& integer, QString& fracti
     QString kept = all.left(before + decimals);
     if (kept.size() < before + decimals)
         kept += QString(before + decimals - kept.size(), QLatin1Char('0'));
-    const bool roundUp = all.size() > before + decimals && all[before + decimals] >= QLatin1Char('5');
+    const bool roundUp =
+        all.size() > before + decimals && all[before + decimals] >= QLatin1Char('5');
     if (roundUp) {
         qsizetype i = kept.size() - 1;
         for (; i >= 0; --i) {
@@ -280,9 +281,9 @@ QString defaultText(const QVariant& value, const QLocale& locale) {
                               locale);
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
-        return formatDateTime(moment, moment.time() == QTime(0, 0) ? QStringLiteral("ddddd")
-                                                                   : QStringLiteral("c"),
-                              locale);
+        return formatDateTime(
+            moment, moment.time() == QTime(0, 0) ? QStringLiteral("ddddd") : QStringLiteral("c"),
+            locale);
     }
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -397,8 +398,8 @@ QString formatDateTime(const QDateTime& value, const QString& format, const QLoc
             else if (run <= 2)
                 out += pad(date.month(), int(run));
             else
-                out += locale.monthName(date.month(), run == 3 ? QLocale::ShortFormat
-                                                               : QLocale::LongFormat);
+                out += locale.monthName(date.month(),
+                                        run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
         case 'y':
             run = qMin<qsizetype>(run, 4);

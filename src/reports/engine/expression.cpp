@@ -12,9 +12,9 @@ namespace nuvo::report {
 
 struct Expression::Node {
     enum Kind { Literal, Field, Variable, Unary, Binary, Call } kind;
-    QVariant value;    // literal
-    QString source;    // field: its data source, or empty
-    QString name;      // field, variable, operator or function name
+    QVariant value; // literal
+    QString source; // field: its data source, or empty
+    QString name;   // field, variable, operator or function name
     QList<std::shared_ptr<const Node>> args;
 };
 
@@ -237,8 +237,9 @@ private:
             name.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
             name.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
             const QString lower = name.toLower();
-            return literal(lower == QLatin1String("null") ? QVariant()
-                                                          : QVariant(lower == QLatin1String("true")));
+            return literal(lower == QLatin1String("null")
+                               ? QVariant()
+                               : QVariant(lower == QLatin1String("true")));
         }
         if (isSymbol("(")) {
             advance();
@@ -423,8 +424,8 @@ QVariant evaluateNode(const Node& node, const ExpressionScope& scope) {
         return arithmetic(op, a, b);
     if (a.isNull() || b.isNull()) {
         // Null equals null and empty text only.
-        const bool equal = formatValue(a, {}, locale).isEmpty() &&
-                           formatValue(b, {}, locale).isEmpty();
+        const bool equal =
+            formatValue(a, {}, locale).isEmpty() && formatValue(b, {}, locale).isEmpty();
         return op == QLatin1String("=") ? equal : op == QLatin1String("<>") ? !equal : false;
     }
     const int c = compare(a, b, locale);

@@ -155,25 +155,23 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
         report.title.elements.last().stretch = true;
     }
 
-    const double headerTextHeight = options.headerLeft.isEmpty() ? 0 : 6;
-    if (headerTextHeight > 0)
+    if (!options.headerLeft.isEmpty()) {
+        report.pageHeader.height = 6;
         report.pageHeader.elements << text(options.headerLeft, options.headerFont, 0, 0, width, 5);
-    report.pageHeader.height = headerTextHeight + captionHeight;
+    }
+    report.columnHeader.height = captionHeight;
 
     double x = 0;
     for (int i = 0; i < columns.size(); ++i) {
         const HAlign align = alignmentOf(model, columns[i].column);
 
         Element box = cellRule(x, widths[i], captionHeight);
-        box.y = headerTextHeight;
-        box.toBandBottom = false;
         box.background = QColor(0xE6, 0xE6, 0xE6);
-        report.pageHeader.elements << box;
-        Element caption = text(columns[i].caption, options.captionFont, x + cellPadding,
-                               headerTextHeight + 0.6, widths[i] - 2 * cellPadding,
-                               captionHeight - 1.2);
+        report.columnHeader.elements << box;
+        Element caption = text(columns[i].caption, options.captionFont, x + cellPadding, 0.6,
+                               widths[i] - 2 * cellPadding, captionHeight - 1.2);
         caption.align = align;
-        report.pageHeader.elements << caption;
+        report.columnHeader.elements << caption;
 
         report.detail.elements << cellRule(x, widths[i], rowHeight);
         Element cell = text(fieldName(i), options.cellFont, x + cellPadding, 0.5,
@@ -186,8 +184,8 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
         report.detail.elements << cell;
 
         if (i == options.countColumn) {
-            Element count = text({}, options.captionFont, x + cellPadding, 1,
-                                 widths[i] - 2 * cellPadding, 4);
+            Element count =
+                text({}, options.captionFont, x + cellPadding, 1, widths[i] - 2 * cellPadding, 4);
             count.aggregate = Aggregate::Count;
             count.format = options.countFormat;
             report.summary.elements << count;

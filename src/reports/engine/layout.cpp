@@ -8,7 +8,8 @@ namespace nuvo::report {
 namespace {
 
 // One pass over the data: pages are opened as bands fill them. Detail and group bands flow in
-// the page's columns; title and summary span the body; header and footer frame every page.
+// the page's columns; the other bands span the body: page header, title (first page) and column
+// header at the top of a page, summary after the last row, page footer at the bottom.
 class Paginator {
 public:
     Paginator(const Report& report, RunScope& scope)
@@ -17,8 +18,8 @@ public:
     QList<LaidOutPage> run() {
         m_scope.restartAggregates({});
         readKeys();
+        m_scope.setRow(0);
         startPage();
-        placeAcross(m_report.title);
 
         const int rows = m_scope.rowCount();
         const int groups = int(m_report.groups.size());
@@ -41,7 +42,7 @@ public:
             for (int g = groups - 1; g >= 0; --g)
                 placeFlowing(m_report.groups[g].footer);
         }
-        placeAcross(m_report.summary);
+        placeSummary(m_report.summary);
         finishPage();
         return m_pages;
     }
@@ -120,14 +121,22 @@ private:
         m_scope.setPage(int(m_pages.size()));
         m_bodyBottom = m_page.height() - m_page.margins.bottom - footerSpace();
         m_lowest = m_page.margins.top;
-        if (bandPrints(m_report.pageHeader, m_scope)) {
-            const BuiltBand header = buildBand(m_report.pageHeader, m_scope);
-            place(header, m_page.margins.left, m_lowest);
-            m_lowest += header.height;
-        }
+        placeHeader(m_report.pageHeader);
+        if (m_pages.size() == 1)
+            placeHeader(m_report.title);
+        placeHeader(m_report.columnHeader);
         m_flowStartOfPage = m_lowest;
         resetFlow();
         m_hasContent = false;
+    }
+
+    // Bands at the top of a page, one under the other, whatever their height.
+    void placeHeader(const Band& band) {
+        if (!bandPrints(band, m_scope))
+            return;
+        const BuiltBand built = buildBand(band, m_scope);
+        place(built, m_page.margins.left, m_lowest);
+        m_lowest += built.height;
     }
 
     void finishPage() {
@@ -161,8 +170,8 @@ private:
         }
     }
 
-    // Title and summary: across the whole body, under everything placed so far.
-    void placeAcross(const Band& band) {
+    // The summary: across the whole body, under everything placed so far.
+    void placeSummary(const Band& band) {
         if (!bandPrints(band, m_scope))
             return;
         BuiltBand built = buildBand(band, m_scope);
@@ -197,8 +206,8 @@ private:
                 built = buildBand(band, m_scope);
             }
         }
-        const double x = m_page.margins.left +
-                         m_column * (m_page.effectiveColumnWidth() + m_page.columnSpacing);
+        const double x =
+            m_page.margins.left + m_column * (m_page.effectiveColumnWidth() + m_page.columnSpacing);
         place(built, x, m_y);
         m_hasContent = true;
         if (across) {

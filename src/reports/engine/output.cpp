@@ -60,8 +60,8 @@ void writePdf(const LaidOutReport& report, const QString& path, int resolution) 
 }
 
 QPrinterInfo findPrinter(const QString& name) {
-    const bool systemDefault =
-        name.trimmed().isEmpty() || name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+    const bool systemDefault = name.trimmed().isEmpty() ||
+                               name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
     const QPrinterInfo info =
         systemDefault ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
     if (info.isNull())

@@ -68,7 +68,7 @@ void drawLine(QPainter& painter, const PlacedElement& item) {
 void drawRectangle(QPainter& painter, const PlacedElement& item) {
     painter.setPen(penOf(item.element));
     painter.setBrush(item.element.background.isValid() ? QBrush(item.element.background)
-                                                        : QBrush(Qt::NoBrush));
+                                                       : QBrush(Qt::NoBrush));
     painter.drawRect(toUnits(item.rect));
 }
 
@@ -146,6 +146,11 @@ void drawItem(QPainter& painter, const PlacedElement& item) {
         break;
     case ElementKind::Barcode:
         drawBarcode(painter, item);
+        break;
+    case ElementKind::SubReport:
+        // Its contents are items of their own; the element adds a background and a frame.
+        fillBackground(painter, item);
+        drawFrame(painter, item);
         break;
     }
 }

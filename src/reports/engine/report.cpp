@@ -18,8 +18,8 @@ void registerSubstitutes() {
 }
 
 template <typename R, typename E> E* findIn(R& report, const QString& name) {
-    for (auto* band : {&report.title, &report.pageHeader, &report.detail, &report.summary,
-                       &report.pageFooter}) {
+    for (auto* band : {&report.title, &report.pageHeader, &report.columnHeader, &report.detail,
+                       &report.summary, &report.pageFooter}) {
         for (auto& element : band->elements)
             if (element.name == name)
                 return &element;
@@ -34,6 +34,15 @@ template <typename R, typename E> E* findIn(R& report, const QString& name) {
 }
 
 } // namespace
+
+NestedReport::NestedReport(const Report& report)
+    : m_report(std::make_shared<const Report>(report)) {}
+
+bool NestedReport::operator==(const NestedReport& other) const {
+    if (!m_report || !other.m_report)
+        return !m_report && !other.m_report;
+    return *m_report == *other.m_report;
+}
 
 QFont FontSpec::toFont() const {
     registerSubstitutes();

@@ -5,8 +5,11 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace nuvo::report {
+
+struct Report;
 
 // A report: a page with its margins and columns, and bands of elements laid out over the rows of
 // a data source. Every length is in millimetres; element positions are relative to their band.
@@ -22,7 +25,9 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
-enum class ElementKind { Text, RichText, Image, Line, Rectangle, QrCode, Barcode };
+// A sub-report lays a report of its own over every row of a named data source inside its
+// frame, growing with them: tables of a secondary source, side by side or one under another.
+enum class ElementKind { Text, RichText, Image, Line, Rectangle, QrCode, Barcode, SubReport };
 
 // Where an element's content comes from: the element's own text (for an image, its embedded
 // picture), a field of a data source ("Titulo", "DBBiblioteca.EmpresaNome") or an expression
@@ -39,6 +44,20 @@ enum class PenStyle { Solid, Dash, Dot };
 enum class ImageFit { Stretch, Proportional };
 enum class BarcodeType { Code128, Code39 };
 
+// The report inside a sub-report element, compared by value.
+class NestedReport {
+public:
+    NestedReport() = default;
+    explicit NestedReport(const Report& report);
+
+    const Report* get() const { return m_report.get(); }
+    explicit operator bool() const { return bool(m_report); }
+    bool operator==(const NestedReport& other) const;
+
+private:
+    std::shared_ptr<const Report> m_report;
+};
+
 struct Element {
     ElementKind kind = ElementKind::Text;
     QString name; // lets the code find the element to change it before a run
@@ -49,7 +68,9 @@ struct Element {
     double height = 0;
 
     TextSource source = TextSource::Static;
-    QString text;   // the static text (HTML for rich text), the field or the expression
+    // The static text (HTML for rich text), the field or the expression; for a sub-report, the
+    // name of the data source it runs over.
+    QString text;
     QString format; // display format of the value: "0.00", ",0.00", "'Data: 'dd/mm/yyyy"
     FontSpec font;
     HAlign align = HAlign::Left;
@@ -60,7 +81,7 @@ struct Element {
     // Reaches down to the bottom of its band as finally laid out (frames, rules, grid cells).
     bool toBandBottom = false;
     QColor color = Qt::black;
-    QColor background; // none when invalid
+    QColor background;  // none when invalid
     bool frame = false; // a border around the element
 
     Aggregate aggregate = Aggregate::None;
@@ -74,6 +95,8 @@ struct Element {
 
     BarcodeType barcode = BarcodeType::Code128;
     bool barcodeText = true; // the encoded text printed under the bars
+
+    NestedReport subreport; // its page gives nothing but the width, which is the element's
 
     bool visible = true;
     QString visibleWhen; // an expression; the element is left out when it is false
@@ -136,14 +159,25 @@ struct PageSetup {
     bool operator==(const PageSetup&) const = default;
 };
 
+// A statement a stored report reads its own data with; parameters are bound by name.
+struct DataQuery {
+    QString name;
+    QString sql;
+    bool operator==(const DataQuery&) const = default;
+};
+
 struct Report {
     QString name;
     PageSetup page;
-    Band title;      // once, on the first page under the page header
-    Band pageHeader; // at the top of every page
-    Band detail;     // once per row of the main data
-    Band summary;    // once, after the last row
-    Band pageFooter; // at the bottom of every page
+    // Stored reports that fetch their own data (the report generator's): the first query is the
+    // main data, the others named sources. Reports run from the code leave it empty.
+    QList<DataQuery> queries;
+    Band title;        // once, on the first page under the page header
+    Band pageHeader;   // at the top of every page
+    Band columnHeader; // under the page header (and the title), on every page: column captions
+    Band detail;       // once per row of the main data
+    Band summary;      // once, after the last row
+    Band pageFooter;   // at the bottom of every page
     QList<Group> groups;
 
     // The first element with that name in any band; null when none.

@@ -14,8 +14,8 @@ namespace {
 constexpr const char* formatTag = "nuvo-report";
 constexpr int formatVersion = 1;
 
-constexpr std::array kindNames = {"text", "richText", "image", "line", "rectangle", "qrCode",
-                                  "barcode"};
+constexpr std::array kindNames = {"text",      "richText", "image",  "line",
+                                  "rectangle", "qrCode",   "barcode"};
 constexpr std::array sourceNames = {"static", "field", "expression"};
 constexpr std::array aggregateNames = {"none", "sum", "count", "minimum", "maximum", "average"};
 constexpr std::array halignNames = {"left", "center", "right", "justify"};
@@ -29,6 +29,9 @@ constexpr std::array columnOrderNames = {"acrossThenDown", "downThenAcross"};
 [[noreturn]] void invalid(const QString& why) {
     throw ReportError(QStringLiteral("Modelo de relatório inválido: %1").arg(why));
 }
+
+QJsonObject reportToObject(const Report& report);
+Report reportFromObject(const QJsonObject& root);
 
 // ---- writing ----
 
@@ -106,6 +109,8 @@ QJsonObject elementToJson(const Element& e) {
     w.put("image", e.imageData);
     w.put("barcode", e.barcode, d.barcode, barcodeNames);
     w.put("barcodeText", e.barcodeText, d.barcodeText);
+    if (e.subreport)
+        o.insert(QLatin1String("report"), reportToObject(*e.subreport.get()));
     w.put("visible", e.visible, d.visible);
     w.put("visibleWhen", e.visibleWhen, d.visibleWhen);
     return o;
@@ -262,6 +267,8 @@ Element elementFromJson(const QJsonObject& o) {
     e.imageData = r.bytes("image");
     e.barcode = r.choice("barcode", d.barcode, barcodeNames);
     e.barcodeText = r.flag("barcodeText", d.barcodeText);
+    if (o.contains(QLatin1String("report")))
+        e.subreport = NestedReport(reportFromObject(r.object("report")));
     e.visible = r.flag("visible", d.visible);
     e.visibleWhen = r.text("visibleWhen", d.visibleWhen);
     return e;
@@ -301,23 +308,26 @@ PageSetup pageFromJson(const QJsonObject& o) {
     return page;
 }
 
-const std::array<std::pair<const char*, Band Report::*>, 5> bandKeys = {{
+const std::array<std::pair<const char*, Band Report::*>, 6> bandKeys = {{
     {"title", &Report::title},
     {"pageHeader", &Report::pageHeader},
+    {"columnHeader", &Report::columnHeader},
     {"detail", &Report::detail},
     {"summary", &Report::summary},
     {"pageFooter", &Report::pageFooter},
 }};
 
-} // namespace
-
-QString reportToJson(const Report& report) {
+QJsonObject reportToObject(const Report& report) {
     QJsonObject root;
-    root.insert(QLatin1String("format"), QLatin1String(formatTag));
-    root.insert(QLatin1String("version"), formatVersion);
     Writer w(root);
     w.put("name", report.name, QString());
     w.put("page", pageToJson(report.page));
+    QJsonArray queries;
+    for (const DataQuery& query : report.queries)
+        queries.append(
+            QJsonObject{{QLatin1String("name"), query.name}, {QLatin1String("sql"), query.sql}});
+    if (!queries.isEmpty())
+        root.insert(QLatin1String("queries"), queries);
     QJsonObject bands;
     for (const auto& [key, member] : bandKeys) {
         const QJsonObject band = bandToJson(report.*member);
@@ -339,25 +349,20 @@ QString reportToJson(const Report& report) {
     }
     if (!groups.isEmpty())
         root.insert(QLatin1String("groups"), groups);
-    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return root;
 }
 
-Report reportFromJson(const QString& text) {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (doc.isNull() || !doc.isObject())
-        invalid(error.error == QJsonParseError::NoError ? QStringLiteral("não é um objeto")
-                                                        : error.errorString());
-    const QJsonObject root = doc.object();
+Report reportFromObject(const QJsonObject& root) {
     const Reader r(root);
-    if (r.text("format", {}) != QLatin1String(formatTag))
-        invalid(QStringLiteral("formato desconhecido"));
-    if (r.integer("version", formatVersion) > formatVersion)
-        invalid(QStringLiteral("versão %1 mais nova que a deste programa")
-                    .arg(r.integer("version", formatVersion)));
     Report report;
     report.name = r.text("name", {});
     report.page = pageFromJson(r.object("page"));
+    for (const QJsonValue& v : r.array("queries")) {
+        if (!v.isObject())
+            invalid(QStringLiteral("consulta que não é um objeto"));
+        const Reader q(v.toObject());
+        report.queries << DataQuery{q.text("name", {}), q.text("sql", {})};
+    }
     const Reader bands(r.object("bands"));
     for (const auto& [key, member] : bandKeys)
         report.*member = bandFromJson(bands.object(key));
@@ -375,6 +380,31 @@ Report reportFromJson(const QString& text) {
         report.groups << group;
     }
     return report;
+}
+
+} // namespace
+
+QString reportToJson(const Report& report) {
+    QJsonObject root = reportToObject(report);
+    root.insert(QLatin1String("format"), QLatin1String(formatTag));
+    root.insert(QLatin1String("version"), formatVersion);
+    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+Report reportFromJson(const QString& text) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (doc.isNull() || !doc.isObject())
+        invalid(error.error == QJsonParseError::NoError ? QStringLiteral("não é um objeto")
+                                                        : error.errorString());
+    const QJsonObject root = doc.object();
+    const Reader r(root);
+    if (r.text("format", {}) != QLatin1String(formatTag))
+        invalid(QStringLiteral("formato desconhecido"));
+    if (r.integer("version", formatVersion) > formatVersion)
+        invalid(QStringLiteral("versão %1 mais nova que a deste programa")
+                    .arg(r.integer("version", formatVersion)));
+    return reportFromObject(root);
 }
 
 } // namespace nuvo::report

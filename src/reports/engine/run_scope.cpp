@@ -20,8 +20,8 @@ bool lessThan(const QVariant& a, const QVariant& b) {
 
 RunScope::RunScope(const Report& report, const ReportData& data, const LayoutOptions& options)
     : m_data(data), m_options(options) {
-    for (const Band* band : {&report.title, &report.pageHeader, &report.detail, &report.summary,
-                             &report.pageFooter})
+    for (const Band* band : {&report.title, &report.pageHeader, &report.columnHeader,
+                             &report.detail, &report.summary, &report.pageFooter})
         collectAggregated(*band, m_aggregated);
     for (const Group& group : report.groups) {
         collectAggregated(group.header, m_aggregated);
@@ -53,8 +53,8 @@ QVariant RunScope::fieldValue(const QString& source, const QString& field) const
     if (!set->hasField(field)) {
         const ReportData::Calculated* calculate = isMain ? m_data.calculated(field) : nullptr;
         if (!calculate)
-            throw ReportError(QStringLiteral("Campo não encontrado no relatório: %1.%2")
-                                  .arg(source, field));
+            throw ReportError(
+                QStringLiteral("Campo não encontrado no relatório: %1.%2").arg(source, field));
         return (*calculate)(DataRow{set, m_row});
     }
     return set->value(isMain ? m_row : 0, field);

@@ -20,6 +20,9 @@ public:
     QVariant variable(const QString& name) const override;
     QLocale locale() const override { return m_options.locale; }
 
+    const ReportData& data() const { return m_data; }
+    const LayoutOptions& options() const { return m_options; }
+
     // Rows the detail band prints for: the main rows, or one when there is no main data.
     int rowCount() const;
     int row() const { return m_row; }

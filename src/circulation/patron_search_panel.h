@@ -1,0 +1,43 @@
+#pragma once
+
+#include "circulation/loan_rows.h"
+
+#include <QGroupBox>
+#include <QList>
+
+class QComboBox;
+class QPushButton;
+class QStandardItemModel;
+
+namespace nuvo {
+
+// "Pesquisar:": a lookup box over the patrons of one kind (name, code, class or function,
+// status), hidden until asked for. Typing part of a name narrows the list; choosing a patron
+// hides the panel and hands the patron's code on.
+class PatronSearchPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit PatronSearchPanel(QWidget* parent = nullptr);
+
+    // Replaces the list.
+    void setPatrons(const QList<PatronEntry>& patrons);
+    // Empties the lookup box, shows the panel and puts the focus in the box.
+    void open();
+    // The patron of that row of the list was chosen.
+    void choose(int row);
+
+    QComboBox* lookupBox() const { return m_lookup; }
+    QPushButton* closeButton() const { return m_close; }
+    int patronCount() const;
+    int codeAt(int row) const;
+
+signals:
+    void chosen(int codigo);
+
+private:
+    QStandardItemModel* m_patrons;
+    QComboBox* m_lookup;
+    QPushButton* m_close;
+};
+
+} // namespace nuvo
