@@ -55,6 +55,8 @@ void setUpGrid(QTableView* grid, int stretchColumn) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSortingEnabled(false);
     grid->setWordWrap(false);
+    // Tab leaves the grid for the next control; the arrows move inside it and Space ticks.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     grid->horizontalHeader()->setSectionsMovable(false);

@@ -136,9 +136,9 @@ TEST_F(TbibEmpTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9) {
     enter(desk().copyBox(), "1031");
     EXPECT_TRUE(desk().copyBox()->text().isEmpty());
     ASSERT_EQ(desk().newLoans()->rowCount(), 2);
-    // Newest on top, due in 15 working days.
+    // Newest on top, due in the term's 15 days.
     EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::RegistroColumn), "1031");
-    EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::DataDevolucaoColumn), "03/04/2024");
+    EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::DataDevolucaoColumn), "28/03/2024");
     EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::LocalColumn), "BC");
     EXPECT_EQ(desk().copyLabel()->text(), "MEMORIAS POSTUMAS V.1");
 
@@ -174,7 +174,7 @@ TEST_F(TbibEmpTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9) {
     EXPECT_EQ(count("select count(*) from bib_retirada where CodigoTombo in (1011, 1031) and "
                     "CodigoUsuario = 20 and CodigoTipoUsuario = 2 and CodigoPrazo = 21 and "
                     "DataPrevistaDevolucao = :due",
-                    {{"due", QDate(2024, 4, 3)}}),
+                    {{"due", QDate(2024, 3, 28)}}),
               2);
     EXPECT_EQ(count("select count(*) from bib_emprestimo"), 2);
     EXPECT_EQ(loanDate(back, "DataDevolucao"), today());
@@ -313,7 +313,7 @@ TEST_F(TbibEmpTest, F3SearchLoadsTheChosenPatronAndAnUnknownCodeIsRefused) {
 
     press(Qt::Key_F3);
     ASSERT_TRUE(desk().searchPanel()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), desk().searchPanel()->lookupBox()->lineEdit());
+    EXPECT_EQ(QApplication::focusWidget(), desk().searchPanel()->lookupBox());
     ASSERT_EQ(desk().searchPanel()->patronCount(), 2);
     desk().searchPanel()->choose(1); // BRUNO
     EXPECT_TRUE(desk().searchPanel()->isHidden());

@@ -2,6 +2,7 @@
 #include "reports/engine/layout.h"
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
+#include "reports/engine/report_json.h"
 #include "reports/pdf_reader.h"
 #include "reports/report_builders.h"
 #include "support/test_database.h"
@@ -149,4 +150,19 @@ TEST_F(ReportOverQueryTest, UnknownFieldsAndSourcesStopTheRunWithTheirName) {
     r = salesReport();
     r.pageHeader.elements << field("DBOutra.Nome", 0, 0, 10);
     EXPECT_THROW(layoutReport(r, libraryReportData(*m_db, rows()), options()), ReportError);
+}
+
+TEST_F(ReportOverQueryTest, StoredReportsFetchTheirOwnDataWithBoundParameters) {
+    Report stored = salesReport();
+    stored.queries << DataQuery{"DBDADOS",
+                                "select * from rel_teste where grupo = :grupo order by id"};
+    const Report loaded = reportFromJson(reportToJson(stored));
+    const LaidOutReport laid =
+        layoutReport(loaded, reportQueryData(*m_db, loaded, {{"grupo", "B"}}), options());
+    const QStringList texts = laid.pages[0].texts();
+    EXPECT_TRUE(texts.contains("ESCOLA"));
+    EXPECT_TRUE(texts.contains("Total do grupo B"));
+    EXPECT_TRUE(texts.contains("762,50"));
+    EXPECT_FALSE(texts.contains("Grupo A"));
+    EXPECT_EQ(texts.filter(QRegularExpression("^TÍTULO")).size(), 20);
 }

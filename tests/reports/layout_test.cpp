@@ -224,10 +224,10 @@ TEST(ReportLayout, SubReportsPrintOtherSourcesSideBySideAndPushWhatFollows) {
     const LaidOutPage& page = laid.pages[0];
     EXPECT_EQ(
         page.texts(),
-        QStringList({"ESTATÍSTICA", "abaixo", "ÁREA",      "Área 1", "1.000",     "Área 2",
-                     "2.000",       "Área 3", "3.000",     "TOTAL:", "6.000",     "LOCALIZAÇÃO",
-                     "Estante 1",   "1",      "Estante 2", "2",      "Estante 3", "3",
-                     "Estante 4",   "4",      "Estante 5", "5",      "TOTAL:",    "15"}));
+        QStringList({"ESTATÍSTICA", "ÁREA",      "Área 1", "1.000",     "Área 2",      "2.000",
+                     "Área 3",      "3.000",     "TOTAL:", "6.000",     "LOCALIZAÇÃO", "Estante 1",
+                     "1",           "Estante 2", "2",      "Estante 3", "3",           "Estante 4",
+                     "4",           "Estante 5", "5",      "TOTAL:",    "15",          "abaixo"}));
     // Each table starts at its frame's corner, one row of 4 mm after another.
     EXPECT_EQ(find(page, "ÁREA")->rect.topLeft(), QPointF(10, 15));
     EXPECT_EQ(find(page, "Estante 1")->rect.topLeft(), QPointF(105, 19));

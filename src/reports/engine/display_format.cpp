@@ -298,8 +298,7 @@ QString defaultText(const QVariant& value, const QLocale& locale) {
     }
 }
 
-} // namespace
-
+// True when the format's specifiers are those of dates and times.
 bool isDateTimeFormat(const QString& format) {
     bool dateLetters = false;
     QChar quote;
@@ -319,6 +318,8 @@ bool isDateTimeFormat(const QString& format) {
     }
     return dateLetters;
 }
+
+} // namespace
 
 QString formatNumber(double value, const QString& format, const QLocale& locale) {
     const QStringList parts = sections(format);

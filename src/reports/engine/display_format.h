@@ -29,7 +29,4 @@ QString formatValue(const QVariant& value, const QString& format, const QLocale&
 QString formatNumber(double value, const QString& format, const QLocale& locale);
 QString formatDateTime(const QDateTime& value, const QString& format, const QLocale& locale);
 
-// True when the format's specifiers are those of dates and times.
-bool isDateTimeFormat(const QString& format);
-
 } // namespace nuvo::report

@@ -77,11 +77,4 @@ const Element* Report::findElement(const QString& name) const {
     return findIn<const Report, const Element>(*this, name);
 }
 
-Group* Report::findGroup(const QString& name) {
-    for (Group& group : groups)
-        if (group.name == name)
-            return &group;
-    return nullptr;
-}
-
 } // namespace nuvo::report

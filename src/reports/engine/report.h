@@ -180,10 +180,9 @@ struct Report {
     Band pageFooter;   // at the bottom of every page
     QList<Group> groups;
 
-    // The first element with that name in any band; null when none.
+    // The first element with that name in any band (not inside sub-reports); null when none.
     Element* findElement(const QString& name);
     const Element* findElement(const QString& name) const;
-    Group* findGroup(const QString& name);
 
     bool operator==(const Report&) const = default;
 };

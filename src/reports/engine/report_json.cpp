@@ -14,8 +14,9 @@ namespace {
 constexpr const char* formatTag = "nuvo-report";
 constexpr int formatVersion = 1;
 
-constexpr std::array kindNames = {"text",      "richText", "image",  "line",
-                                  "rectangle", "qrCode",   "barcode"};
+constexpr std::array kindNames = {"text",      "richText", "image",   "line",
+                                  "rectangle", "qrCode",   "barcode", "subReport"};
+static_assert(kindNames.size() == std::size_t(ElementKind::SubReport) + 1);
 constexpr std::array sourceNames = {"static", "field", "expression"};
 constexpr std::array aggregateNames = {"none", "sum", "count", "minimum", "maximum", "average"};
 constexpr std::array halignNames = {"left", "center", "right", "justify"};
@@ -25,6 +26,15 @@ constexpr std::array fitNames = {"stretch", "proportional"};
 constexpr std::array barcodeNames = {"code128", "code39"};
 constexpr std::array orientationNames = {"portrait", "landscape"};
 constexpr std::array columnOrderNames = {"acrossThenDown", "downThenAcross"};
+static_assert(sourceNames.size() == std::size_t(TextSource::Expression) + 1);
+static_assert(aggregateNames.size() == std::size_t(Aggregate::Average) + 1);
+static_assert(halignNames.size() == std::size_t(HAlign::Justify) + 1);
+static_assert(valignNames.size() == std::size_t(VAlign::Bottom) + 1);
+static_assert(penNames.size() == std::size_t(PenStyle::Dot) + 1);
+static_assert(fitNames.size() == std::size_t(ImageFit::Proportional) + 1);
+static_assert(barcodeNames.size() == std::size_t(BarcodeType::Code39) + 1);
+static_assert(orientationNames.size() == std::size_t(Orientation::Landscape) + 1);
+static_assert(columnOrderNames.size() == std::size_t(ColumnOrder::DownThenAcross) + 1);
 
 [[noreturn]] void invalid(const QString& why) {
     throw ReportError(QStringLiteral("Modelo de relatório inválido: %1").arg(why));
