@@ -9,9 +9,17 @@ NewLoansModel::NewLoansModel(Session& session, LoanDesk& desk, QObject* parent)
     : QAbstractTableModel(parent), m_session(session), m_desk(desk) {}
 
 void NewLoansModel::reload() {
-    beginResetModel();
-    m_rows = m_desk.newLoans();
-    endResetModel();
+    const QList<NewLoanRow>& rows = m_desk.newLoans();
+    if (rows.size() != m_rows.size()) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    // The same loans, a due date changed at most: the cursor and selection stay where they are.
+    m_rows = rows;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
 }
 
 int NewLoansModel::rowCount(const QModelIndex& parent) const {

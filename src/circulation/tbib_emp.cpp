@@ -98,6 +98,7 @@ void Tbib_emp::open(Session& session, Tmain& main) {
                         if (window->start())
                             return window;
                         delete window;
+                        session.loan_desk_open = false;
                         return nullptr;
                     });
 }
@@ -345,9 +346,7 @@ void Tbib_emp::refresh() {
         if (m_code->text() != m_desk.codeText())
             m_code->setText(m_desk.codeText());
     }
-    for (QWidget* box :
-         {static_cast<QWidget*>(m_kind), static_cast<QWidget*>(m_code),
-          static_cast<QWidget*>(m_searchButton), static_cast<QWidget*>(m_loadButton)})
+    for (QWidget* box : QList<QWidget*>{m_kind, m_code, m_searchButton, m_loadButton})
         box->setEnabled(noPatron);
     m_patron->setText(m_desk.patronLabel());
     m_copyTitle->setText(m_desk.copyLabel());

@@ -215,7 +215,8 @@ void Tmain::showEvent(QShowEvent* event) {
 }
 
 void Tmain::cxButton2Click() {
-    if (!m_signIn)
+    // The login box is gone once someone signed in: a stray Enter must not try again.
+    if (!m_signIn || m_loggedIn)
         return;
     bool signedIn = false;
     try {
@@ -226,6 +227,8 @@ void Tmain::cxButton2Click() {
     if (signedIn) {
         setLoggedIn(true);
         m_session.grava_ini(QStringLiteral("login"), QStringLiteral("edit1"), m_user->text());
+        m_password->clear();
+        setFocus();
     } else if (m_loginBox->isVisible()) {
         m_password->setFocus();
     }

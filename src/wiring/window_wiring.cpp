@@ -1,6 +1,7 @@
 #include "wiring/window_wiring.h"
 
 #include "circulation/tbib_emp.h"
+#include "circulation/tconfig_mini_impressora.h"
 #include "circulation/tferiados.h"
 #include "circulation/treserva.h"
 #include "shell/login.h"
@@ -32,6 +33,8 @@ void wireWindows(Tmain& main, Session& session) {
                    [&session, &main] { Tbib_emp::open(session, main); });
     main.setOpener(QStringLiteral("Utilitários/Reservas"),
                    [&session, &main] { Treserva::open(session, &main); });
+    main.setOpener(QStringLiteral("Utilitários/Configuração Mini Impressora"),
+                   [&session, &main] { TConfigMiniImpressora::open(session, &main); });
 }
 
 } // namespace nuvo

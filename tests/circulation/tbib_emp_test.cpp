@@ -3,6 +3,8 @@
 #include "circulation/patron_search_panel.h"
 #include "circulation/tbib_emp.h"
 #include "circulation/textrato_exemplar.h"
+#include "circulation/textrato_usuario.h"
+#include "circulation/treserva_lista.h"
 #include "loan_desk_fixture.h"
 #include "shell/tmain.h"
 
@@ -359,6 +361,40 @@ TEST_F(TbibEmpTest, ReservationsPanelShowsOnlyWhenThePatronHasReservations) {
     EXPECT_EQ(rows->headerData(0, Qt::Horizontal).toString(), "Registro:");
     press(Qt::Key_F12);
     EXPECT_TRUE(desk().reservationsPanel()->isHidden());
+}
+
+TEST_F(TbibEmpTest, StatementButtonsAndAReservedCopyOpenTheirWindows) {
+    QTest::mouseClick(desk().patronStatementButton(), Qt::LeftButton);
+    EXPECT_EQ(takeShown(), QStringList{"Nuvo|selecione um usuário"});
+
+    enter(desk().codeBox(), "501");
+    bool patronShown = false;
+    whenShown<Textrato_usuario>([&](Textrato_usuario* window) {
+        patronShown = true;
+        window->reject();
+    });
+    QTest::mouseClick(desk().patronStatementButton(), Qt::LeftButton);
+    EXPECT_TRUE(patronShown);
+
+    // A copy reserved for someone else: the operator asks to see the queue.
+    reserve(1041, 2, teacher, QDateTime({2024, 3, 1}, {8, 0}));
+    session().messages.queueAnswer(true);
+    bool queueShown = false;
+    whenShown<Treserva_lista>([&](Treserva_lista* window) {
+        queueShown = true;
+        window->reject();
+    });
+    enter(desk().copyBox(), "1041");
+    EXPECT_TRUE(queueShown);
+    EXPECT_EQ(desk().newLoans()->rowCount(), 0);
+
+    bool copyShown = false;
+    whenShown<Textrato_exemplar>([&](Textrato_exemplar* window) {
+        copyShown = true;
+        window->reject();
+    });
+    QTest::mouseClick(desk().copyStatementButton(), Qt::LeftButton); // the last copy entered
+    EXPECT_TRUE(copyShown);
 }
 
 class TbibEmpSingleTest : public LoanDeskFixture {};

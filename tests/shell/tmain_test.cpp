@@ -69,6 +69,19 @@ TEST_F(TmainTest, SignInEnablesMenusAndRemembersTheUser) {
     EXPECT_FALSE(m_main->action("Utilitários/SQL Plus")->isEnabled());
     EXPECT_EQ(m_main->statusPanel(0)->text(), "MARIA");
     EXPECT_EQ(session().ler_ini("login", "edit1"), "MARIA");
+    EXPECT_TRUE(m_main->passwordBox()->text().isEmpty());
+}
+
+TEST_F(TmainTest, EnterAfterSignInDoesNotSignInAgain) {
+    int attempts = 0;
+    m_main->setSignIn([&](const QString&, const QString&) {
+        ++attempts;
+        return true;
+    });
+    m_main->passwordBox()->setText("SENHA123");
+    QTest::keyClick(m_main->passwordBox(), Qt::Key_Return);
+    QTest::keyClick(m_main->passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(attempts, 1);
 }
 
 TEST_F(TmainTest, SqlConsoleOnlyForSupportLogin) {
