@@ -39,8 +39,12 @@ ReceiptContent ReceiptContent::from(Session& session, const ConfirmedTransaction
     const QDate today = content.now.date();
 
     for (const NewLoanRow& loan : done.newLoans)
-        content.loans.append({loan.CodigoTombo, loan.Titulo, loan.Volume,
-                              dateText(loan.DataDevolucao), loan.DataDevolucao == today, {}});
+        content.loans.append({loan.CodigoTombo,
+                              loan.Titulo,
+                              loan.Volume,
+                              dateText(loan.DataDevolucao),
+                              loan.DataDevolucao == today,
+                              {}});
     for (const CurrentLoanRow& loan : done.renewed())
         content.renewals.append(
             {loan.CodigoTombo, loan.Titulo, {}, dateText(loan.DataPrevista), false, {}});
@@ -48,8 +52,8 @@ ReceiptContent ReceiptContent::from(Session& session, const ConfirmedTransaction
         ReceiptRow row{loan.CodigoTombo, loan.Titulo, {}, {}, false, {}};
         if (done.finesApply && loan.DiasDeAtraso > 0 &&
             locationFines(session.BASE, loan.CodigoTombo))
-            row.fine = ReceiptFine{
-                loan.DiasDeAtraso, report::formatNumber(loan.DiasDeAtraso * done.MultaDia,
+            row.fine = ReceiptFine{loan.DiasDeAtraso,
+                                   report::formatNumber(loan.DiasDeAtraso * done.MultaDia,
                                                         QStringLiteral("0.00"), session.locale)};
         content.returns.append(row);
     }

@@ -27,9 +27,9 @@ struct ReceiptFine {
 struct ReceiptRow {
     int CodigoTombo = 0;
     QString Titulo;
-    QString Volume;           // new loans only
-    QString dueDate;          // dd/mm/yyyy: the due date of a loan or a renewal
-    bool consultation = false; // a new loan due today, marked " (CONSULTA LOCAL)"
+    QString Volume;                  // new loans only
+    QString dueDate;                 // dd/mm/yyyy: the due date of a loan or a renewal
+    bool consultation = false;       // a new loan due today, marked " (CONSULTA LOCAL)"
     std::optional<ReceiptFine> fine; // returned copies only
 };
 

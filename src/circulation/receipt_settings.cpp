@@ -34,8 +34,8 @@ ReceiptPrinterSettings ReceiptPrinterSettings::read(const Session& session,
     ReceiptPrinterSettings settings;
     settings.sem_recibo = noReceiptsDefault;
     for (const Key& key : keys)
-        settings.*key.value = session.ler_ini(section, QString::fromLatin1(key.name),
-                                              settings.*key.value);
+        settings.*key.value =
+            session.ler_ini(section, QString::fromLatin1(key.name), settings.*key.value);
     return settings;
 }
 

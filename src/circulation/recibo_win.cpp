@@ -62,23 +62,24 @@ Report ReciboWin::layout() {
     r.page.margins = {4, 4, 0, 0};
 
     r.pageHeader.height = 12.7;
-    r.pageHeader.elements
-        << text(TextSource::Field, QStringLiteral("DBBiblioteca.EmpresaNome"), 0, 0, rollWidth,
-                3.5, 8, false, HAlign::Center)
-        << text(TextSource::Field, QStringLiteral("DBBiblioteca.Biblioteca"), 0, 3.4, rollWidth,
-                3.5, 8, false, HAlign::Center)
-        << named(text(TextSource::Static, QStringLiteral("COMPROVANTE DE MOVIMENTAÇÃO"), 0, 6.8,
-                      rollWidth, 3, 7, false, HAlign::Center),
-                 QStringLiteral("Cabecalho"))
-        << named(text(TextSource::Static, QStringLiteral("USUÁRIO"), 1, 9.6, rollWidth - 2, 3, 7),
-                 QStringLiteral("Usuario"));
+    r.pageHeader.elements << text(TextSource::Field, QStringLiteral("DBBiblioteca.EmpresaNome"), 0,
+                                  0, rollWidth, 3.5, 8, false, HAlign::Center)
+                          << text(TextSource::Field, QStringLiteral("DBBiblioteca.Biblioteca"), 0,
+                                  3.4, rollWidth, 3.5, 8, false, HAlign::Center)
+                          << named(text(TextSource::Static,
+                                        QStringLiteral("COMPROVANTE DE MOVIMENTAÇÃO"), 0, 6.8,
+                                        rollWidth, 3, 7, false, HAlign::Center),
+                                   QStringLiteral("Cabecalho"))
+                          << named(text(TextSource::Static, QStringLiteral("USUÁRIO"), 1, 9.6,
+                                        rollWidth - 2, 3, 7),
+                                   QStringLiteral("Usuario"));
 
     Group evento;
     evento.name = QStringLiteral("Evento");
     evento.key = QStringLiteral("Evento");
     evento.header.height = 5;
-    evento.header.elements << text(TextSource::Field, QStringLiteral("Evento"), 1, 1,
-                                   rollWidth - 2, 3, 7, true)
+    evento.header.elements << text(TextSource::Field, QStringLiteral("Evento"), 1, 1, rollWidth - 2,
+                                   3, 7, true)
                            << rule(0, 4.5, rollWidth);
     r.groups << evento;
 
@@ -86,8 +87,8 @@ Report ReciboWin::layout() {
     number.aggregate = Aggregate::Count;
     number.resetGroup = evento.name;
     number.format = QStringLiteral("00')'");
-    Element texto = text(TextSource::Field, QStringLiteral("Texto"), 8, 3.5, rollWidth - 10, 3, 7,
-                         true);
+    Element texto =
+        text(TextSource::Field, QStringLiteral("Texto"), 8, 3.5, rollWidth - 10, 3, 7, true);
     texto.wordWrap = true;
     texto.stretch = true;
     r.detail.height = 7;
@@ -99,11 +100,11 @@ Report ReciboWin::layout() {
 
     r.summary.height = 18.5;
     r.summary.elements << rule(3, 8, 30) << rule(43, 8, 30)
-                       << named(text(TextSource::Static, QStringLiteral("FUNCIONÁRIO"), 3, 8.5,
-                                     30, 3, 7, false, HAlign::Center),
+                       << named(text(TextSource::Static, QStringLiteral("FUNCIONÁRIO"), 3, 8.5, 30,
+                                     3, 7, false, HAlign::Center),
                                 QStringLiteral("Funcionario"))
-                       << text(TextSource::Static, QStringLiteral("ASS. USUÁRIO"), 43, 8.5, 30,
-                               3, 7, false, HAlign::Center)
+                       << text(TextSource::Static, QStringLiteral("ASS. USUÁRIO"), 43, 8.5, 30, 3,
+                               7, false, HAlign::Center)
                        << named(text(TextSource::Static, {}, 1, 13, rollWidth - 2, 3, 6),
                                 QStringLiteral("Rodape"));
     return r;
@@ -137,10 +138,10 @@ void ReciboWin::fillTable(const ReceiptContent& content) {
 LaidOutReport ReciboWin::build(const ReceiptContent& content) {
     fillTable(content);
     Database& db = m_session.BASE;
-    const ReportData data = libraryReportData(
-        db, DataSet::fromQuery(db, table,
-                               QStringLiteral("select * from ") + table +
-                                   QStringLiteral(" order by CodigoRecibo")));
+    const ReportData data =
+        libraryReportData(db, DataSet::fromQuery(db, table,
+                                                 QStringLiteral("select * from ") + table +
+                                                     QStringLiteral(" order by CodigoRecibo")));
 
     Report r = layout();
     r.findElement(QStringLiteral("Cabecalho"))->text =
