@@ -1,12 +1,14 @@
 #include "circulation/tbib_emp.h"
 
 #include "circulation/current_loans_model.h"
+#include "circulation/desk_receipts.h"
 #include "circulation/lookup_popup.h"
 #include "circulation/new_loans_model.h"
 #include "circulation/patron_search_panel.h"
 #include "circulation/textrato_exemplar.h"
 #include "circulation/textrato_usuario.h"
 #include "circulation/treserva_lista.h"
+#include "reports/engine/report_error.h"
 #include "shell/guarded.h"
 #include "shell/tmain.h"
 #include "ui/text_boxes.h"
@@ -81,6 +83,10 @@ Tbib_emp::Tbib_emp(Session& session, QWidget* parent)
     };
     m_desk.hooks.openReservationList = [this](int codigoTombo) {
         Treserva_lista::open(m_session, this, codigoTombo);
+    };
+    m_desk.hooks.issueReceipts = [this](const ConfirmedTransactions& done) {
+        m_lastVisit = done;
+        issueDeskReceipts(m_session, done, this);
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -276,14 +282,20 @@ void Tbib_emp::buildFooter(QVBoxLayout* layout) {
     m_cancel = new QPushButton(QStringLiteral("Cancelar Transações - F12"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setToolTip(QStringLiteral("Cancela as Transações no Banco de dados"));
+    m_receiptPdf = new QPushButton(QStringLiteral("Recibo em PDF"), this);
+    m_receiptPdf->setObjectName(QStringLiteral("reciboPdf"));
+    m_receiptPdf->setToolTip(
+        QStringLiteral("Salva em PDF o recibo da última movimentação confirmada"));
     auto* footer = new QHBoxLayout;
     footer->addWidget(m_multas);
+    footer->addWidget(m_receiptPdf);
     footer->addStretch();
     footer->addWidget(m_confirm);
     footer->addWidget(m_cancel);
     layout->addLayout(footer);
 
     connect(m_multas, &QPushButton::clicked, this, &Tbib_emp::multas);
+    connect(m_receiptPdf, &QPushButton::clicked, this, &Tbib_emp::saveReceiptPdf);
     connect(m_confirm, &QPushButton::clicked, this, &Tbib_emp::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &Tbib_emp::cancel);
 }
@@ -355,6 +367,22 @@ void Tbib_emp::refresh() {
     m_newLoans->reload();
     m_currentLoans->reload();
     m_multas->setEnabled(bool(m_desk.hooks.openFines));
+    m_receiptPdf->setEnabled(m_lastVisit.has_value());
+}
+
+void Tbib_emp::saveReceiptPdf() {
+    if (!m_lastVisit)
+        return;
+    const QString path =
+        m_session.fileDialogs.saveFile(QStringLiteral("Salvar Recibo"),
+                                       QStringLiteral("PDF (*.pdf)"), QStringLiteral("recibo.pdf"));
+    if (path.isEmpty())
+        return;
+    try {
+        guarded(m_session, [&] { saveDeskReceiptPdf(m_session, *m_lastVisit, path); });
+    } catch (const report::ReportError& e) {
+        m_session.messages.error(e.text());
+    }
 }
 
 void Tbib_emp::showPhoto() {

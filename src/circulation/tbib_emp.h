@@ -3,6 +3,7 @@
 #include "circulation/loan_desk.h"
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -52,6 +53,10 @@ public:
     void confirm();
     void cancel();
     void multas();
+    // "Recibo em PDF": the banded receipt of the last confirmed visit, saved where the operator
+    // says.
+    void saveReceiptPdf();
+    QPushButton* receiptPdfButton() const { return m_receiptPdf; }
     void patronStatement();
     void copyStatement();
 
@@ -127,6 +132,9 @@ private:
     QPushButton* m_multas = nullptr;
     QPushButton* m_confirm = nullptr;
     QPushButton* m_cancel = nullptr;
+    QPushButton* m_receiptPdf = nullptr;
+    // The last confirmed visit, for "Recibo em PDF".
+    std::optional<ConfirmedTransactions> m_lastVisit;
 };
 
 } // namespace nuvo

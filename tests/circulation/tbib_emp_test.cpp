@@ -6,6 +6,7 @@
 #include "circulation/textrato_usuario.h"
 #include "circulation/treserva_lista.h"
 #include "loan_desk_fixture.h"
+#include "reports/pdf_reader.h"
 #include "shell/tmain.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ protected:
         session().pc_name = "BALCAO1";
         m_window = std::make_unique<Tbib_emp>(session());
         ASSERT_TRUE(m_window->start());
+        EXPECT_FALSE(m_window->receiptPdfButton()->isEnabled());
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -196,6 +198,16 @@ TEST_F(TbibEmpTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9) {
     for (const auto& [tombo, status] :
          {std::pair{1001, 1}, {1011, 2}, {1021, 2}, {1031, 2}, {1002, 1}, {1041, 1}})
         EXPECT_EQ(copyStatus(tombo), status) << tombo;
+
+    // The confirmed visit can still be handed over as a PDF receipt.
+    ASSERT_TRUE(desk().receiptPdfButton()->isEnabled());
+    const QString pdf = m_dir.filePath("recibo.pdf");
+    session().fileDialogs.queuePath(pdf);
+    QTest::mouseClick(desk().receiptPdfButton(), Qt::LeftButton);
+    const QString text = nuvo::test::pdfPages(pdf).join('\n');
+    EXPECT_TRUE(text.contains("1031")) << text.toStdString();
+    EXPECT_TRUE(text.contains("RENOVA")) << text.toStdString();
+    EXPECT_TRUE(text.contains("DEVOLU")) << text.toStdString();
 }
 
 TEST_F(TbibEmpTest, AScannerBurstLosesNoKeystroke) {
