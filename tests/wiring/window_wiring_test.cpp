@@ -1,5 +1,6 @@
 #include "shell/session_fixture.h"
 
+#include "circulation/tbib_emp.h"
 #include "common/password_hash.h"
 #include "shell/tcad_user.h"
 #include "shell/tcad_user_senha.h"
@@ -8,8 +9,10 @@
 #include "wiring/window_wiring.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace nuvo;
@@ -83,4 +86,35 @@ TEST_F(WindowWiring, FileMenuEntriesOpenTheirWindows) {
     });
     m_main->action("Arquivo/Operadores/Usuários")->trigger();
     EXPECT_TRUE(accountsShown);
+}
+
+TEST_F(WindowWiring, SchoolYearChangeReachesTheDeskOpenedAfterwards) {
+    m_db->execute("insert into alu (cod_alu, nome, nome_sem_acento) values (77, 'BRUNA', 'BRUNA')");
+    m_db->execute("insert into matric (cod_matric, cod_alu, ano, cod_turma, status, especial) "
+                  "values ('20250000077', 77, '2025', '5A', 1, 0)");
+    session().school_year = "2024";
+    m_main->setLoggedIn(true);
+    m_main->action("Arquivo/Parâmetros")->trigger();
+    m_main->yearBox()->setValue(2025);
+    m_main->confirmSchoolYear();
+
+    m_main->action("tool/Empréstimo")->trigger();
+    ASSERT_TRUE(session().loan_desk_open);
+    Tbib_emp* desk = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Tbib_emp*>(w))
+            desk = d;
+    ASSERT_NE(desk, nullptr);
+    QTest::keyClicks(desk->codeBox(), "77");
+    QTest::keyClick(desk->codeBox(), Qt::Key_Return);
+    EXPECT_EQ(desk->patronLabel()->text(), "BRUNA - 5A");
+    EXPECT_TRUE(session().messages.shown().isEmpty());
+    desk->close();
+}
+
+TEST_F(WindowWiring, CirculationEntriesAreWired) {
+    m_main->setLoggedIn(true);
+    for (const char* path : {"tool/Empréstimo", "Arquivo/Feriados", "Utilitários/Reservas",
+                             "Utilitários/Configuração Mini Impressora"})
+        EXPECT_TRUE(m_main->action(QString::fromUtf8(path))->isEnabled()) << path;
 }
