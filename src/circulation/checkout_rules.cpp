@@ -3,6 +3,7 @@
 
 #include "circulation/loan_desk.h"
 
+#include "circulation/copy_facts.h"
 #include "data/key_allocator.h"
 #include "shell/session.h"
 
@@ -210,16 +211,7 @@ bool LoanDesk::withinPatronLimits() {
 }
 
 std::optional<LoanDesk::CopyFacts> LoanDesk::readCopy(int codigoTombo) {
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select t.CodigoArea, e.TipoEmprestimo, e.CodigoTitulo, e.CodigoExemplar, "
-                       "e.madic, t.Titulo, l.Sigla as localizacao, e.Volume, s.descricao as "
-                       "situacao, e.CodigoSituacaoExemplar\n"
-                       "from bib_exemplar e, bib_titulo t, bib_localizacao l, "
-                       "bib_situacaoexemplar s\n"
-                       "where e.CodigoTombo=:CodigoTombo and e.CodigoTitulo=t.CodigoTitulo and\n"
-                       "e.CodigoLocalizacao=l.CodigoLocalizacao and "
-                       "s.CodigoSituacaoExemplar=e.CodigoSituacaoExemplar"),
-        {{QStringLiteral("CodigoTombo"), codigoTombo}});
+    QSqlQuery q = copyFacts(m_db, codigoTombo);
     if (!q.next())
         return std::nullopt;
     CopyFacts copy;

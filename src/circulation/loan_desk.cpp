@@ -384,10 +384,10 @@ bool LoanDesk::confirm() {
     m_newLoans.clear();
     m_currentLoans.clear();
 
-    if (daysLate > 0 && finesQuestionApplies() &&
+    // The question is only worth asking where a fines window can follow the answer.
+    if (daysLate > 0 && hooks.openFines && finesQuestionApplies() &&
         m_session.messages.ask(QStringLiteral("Deseja Quitar a(s) Multa(s) agora?"),
-                               QStringLiteral("- MULTAS -")) &&
-        hooks.openFines)
+                               QStringLiteral("- MULTAS -")))
         hooks.openFines(m_kind, m_codeText);
     clearPatron();
     return true;

@@ -1,5 +1,6 @@
 #include "circulation/loan_statements.h"
 
+#include "circulation/copy_facts.h"
 #include "data/procedures.h"
 
 namespace nuvo::LoanStatements {
@@ -22,31 +23,38 @@ QList<RowColumn> loanColumns() {
             {QStringLiteral("meio_pag"), {}, Kind::Text}};
 }
 
+// The loan fields both statements end their select lists with, and the joins to the copy and
+// its title.
+QString loanFieldsAndJoins() {
+    return QStringLiteral("       BIB_Retirada.DataRetirada, \n"
+                          "       BIB_Retirada.DataPrevistaDevolucao, \n"
+                          "       BIB_Retirada.DataDevolucao, \n"
+                          "       BIB_Retirada.DataPagamento, \n"
+                          "       BIB_Retirada.Observacao, \n"
+                          "       BIB_Retirada.ValorMulta, \n"
+                          "       BIB_Retirada.ValorDesconto, \n"
+                          "       BIB_Retirada.ValorPago, \n"
+                          "       BIB_Retirada.umulta, meio_pag\n"
+                          "FROM BIB_Retirada BIB_Retirada\n"
+                          "      INNER JOIN BIB_Exemplar BIB_Exemplar ON \n"
+                          "     (BIB_Exemplar.CodigoTombo = BIB_Retirada.CodigoTombo)\n"
+                          "      INNER JOIN BIB_Titulo BIB_Titulo ON \n"
+                          "     (BIB_Titulo.CodigoTitulo = BIB_Exemplar.CodigoTitulo)\n");
+}
+
 } // namespace
 
 QSqlQuery patronLoans(Database& db, int codigoTipoUsuario, int codigoUsuario) {
-    return db.exec(QStringLiteral("SELECT BIB_Retirada.CodigoRetirada, \n"
-                                  "       BIB_Retirada.CodigoTombo, \n"
-                                  "       BIB_Titulo.Titulo,\n"
-                                  "       BIB_Retirada.DataRetirada, \n"
-                                  "       BIB_Retirada.DataPrevistaDevolucao, \n"
-                                  "       BIB_Retirada.DataDevolucao, \n"
-                                  "       BIB_Retirada.DataPagamento, \n"
-                                  "       BIB_Retirada.Observacao, \n"
-                                  "       BIB_Retirada.ValorMulta, \n"
-                                  "       BIB_Retirada.ValorDesconto, \n"
-                                  "       BIB_Retirada.ValorPago, \n"
-                                  "       BIB_Retirada.umulta, meio_pag\n"
-                                  "FROM BIB_Retirada BIB_Retirada\n"
-                                  "      INNER JOIN BIB_Exemplar BIB_Exemplar ON \n"
-                                  "     (BIB_Exemplar.CodigoTombo = BIB_Retirada.CodigoTombo)\n"
-                                  "      INNER JOIN BIB_Titulo BIB_Titulo ON \n"
-                                  "     (BIB_Titulo.CodigoTitulo = BIB_Exemplar.CodigoTitulo)\n"
-                                  "WHERE ( BIB_Retirada.CodigoTipoUsuario = :CodigoTipoUsuario )\n"
-                                  "       AND ( BIB_Retirada.CodigoUsuario = :CodigoUsuario )\n"
-                                  "ORDER BY BIB_Retirada.CodigoRetirada DESC"),
-                   {{QStringLiteral("CodigoTipoUsuario"), codigoTipoUsuario},
-                    {QStringLiteral("CodigoUsuario"), codigoUsuario}});
+    return db.exec(
+        QStringLiteral("SELECT BIB_Retirada.CodigoRetirada, \n"
+                       "       BIB_Retirada.CodigoTombo, \n"
+                       "       BIB_Titulo.Titulo,\n") +
+            loanFieldsAndJoins() +
+            QStringLiteral("WHERE ( BIB_Retirada.CodigoTipoUsuario = :CodigoTipoUsuario )\n"
+                           "       AND ( BIB_Retirada.CodigoUsuario = :CodigoUsuario )\n"
+                           "ORDER BY BIB_Retirada.CodigoRetirada DESC"),
+        {{QStringLiteral("CodigoTipoUsuario"), codigoTipoUsuario},
+         {QStringLiteral("CodigoUsuario"), codigoUsuario}});
 }
 
 QList<RowColumn> patronColumns() {
@@ -73,25 +81,13 @@ QSqlQuery copyLoans(Database& db, int codigoTombo) {
             "m.ano=substr(cast(BIB_Retirada.DataRetirada as varchar(30)), 1, 4))\n"
             "       end) TurmaUsuario,\n"
             "       BIB_Titulo.Titulo, BIB_Exemplar.Volume, \n"
-            "       BIB_Retirada.DataRetirada, \n"
-            "       BIB_Retirada.DataPrevistaDevolucao, \n"
-            "       BIB_Retirada.DataDevolucao, \n"
-            "       BIB_Retirada.DataPagamento, \n"
-            "       BIB_Retirada.Observacao, \n"
-            "       BIB_Retirada.ValorMulta, \n"
-            "       BIB_Retirada.ValorDesconto, \n"
-            "       BIB_Retirada.ValorPago, \n"
-            "       BIB_Retirada.umulta, meio_pag\n"
-            "FROM BIB_Retirada BIB_Retirada\n"
-            "      INNER JOIN BIB_Exemplar BIB_Exemplar ON \n"
-            "     (BIB_Exemplar.CodigoTombo = BIB_Retirada.CodigoTombo)\n"
-            "      INNER JOIN BIB_Titulo BIB_Titulo ON \n"
-            "     (BIB_Titulo.CodigoTitulo = BIB_Exemplar.CodigoTitulo)\n"
+            "%2"
             "WHERE BIB_Exemplar.CodigoTombo=:CodigoTombo\n"
             "ORDER BY BIB_Retirada.CodigoRetirada DESC")
             .arg(patronColumnSql(QStringLiteral("nome"),
                                  QStringLiteral("BIB_Retirada.CodigoTipoUsuario"),
-                                 QStringLiteral("BIB_Retirada.CodigoUsuario")));
+                                 QStringLiteral("BIB_Retirada.CodigoUsuario")),
+                 loanFieldsAndJoins());
     return db.exec(sql, {{QStringLiteral("CodigoTombo"), codigoTombo}});
 }
 
@@ -106,15 +102,7 @@ QList<RowColumn> copyColumns() {
 }
 
 QString copyHeading(Database& db, int codigoTombo) {
-    QSqlQuery q = db.exec(
-        QStringLiteral("select t.Titulo, l.Sigla as localizacao, e.Volume, s.descricao as "
-                       "situacao\n"
-                       "from bib_exemplar e, bib_titulo t, bib_localizacao l, "
-                       "bib_situacaoexemplar s\n"
-                       "where e.CodigoTombo=:CodigoTombo and e.CodigoTitulo=t.CodigoTitulo and\n"
-                       "e.CodigoLocalizacao=l.CodigoLocalizacao and "
-                       "s.CodigoSituacaoExemplar=e.CodigoSituacaoExemplar"),
-        {{QStringLiteral("CodigoTombo"), codigoTombo}});
+    QSqlQuery q = copyFacts(db, codigoTombo);
     QString heading = QString::number(codigoTombo);
     if (q.next())
         heading += QStringLiteral(" - ") + q.value(QStringLiteral("Titulo")).toString() +

@@ -1,5 +1,6 @@
 #include "circulation/reservations.h"
 
+#include "circulation/copy_facts.h"
 #include "data/key_allocator.h"
 #include "shell/activity_log.h"
 #include "shell/session.h"
@@ -103,15 +104,7 @@ std::optional<QString> Reservations::patronName(int kind, const QString& codeTex
 }
 
 std::optional<Reservations::Copy> Reservations::readCopy(int codigoTombo) {
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select t.CodigoArea, e.TipoEmprestimo, e.CodigoTitulo, e.CodigoExemplar, "
-                       "t.Titulo, l.Sigla as localizacao, e.Volume, s.descricao as situacao\n"
-                       "from bib_exemplar e, bib_titulo t, bib_localizacao l, "
-                       "bib_situacaoexemplar s\n"
-                       "where e.CodigoTombo=:CodigoTombo and e.CodigoTitulo=t.CodigoTitulo and\n"
-                       "e.CodigoLocalizacao=l.CodigoLocalizacao and "
-                       "s.CodigoSituacaoExemplar=e.CodigoSituacaoExemplar"),
-        {{QStringLiteral("CodigoTombo"), codigoTombo}});
+    QSqlQuery q = copyFacts(m_db, codigoTombo);
     if (!q.next())
         return std::nullopt;
     Copy copy;

@@ -13,6 +13,23 @@ namespace {
 
 constexpr int studentKind = Calendar::studentKind;
 
+// The loan of the row whose box was ticked or cleared; null when the row is out of range, or
+// when the other box's action was done in this visit: a copy is not both renewed and returned in
+// one visit, so the box of what was done stays ticked and this one clear.
+CurrentLoanRow* loanForBox(QList<CurrentLoanRow>& loans, int row, bool CurrentLoanRow::*box,
+                           bool CurrentLoanRow::*otherBox,
+                           bool (CurrentLoanRow::*otherDone)() const) {
+    if (row < 0 || row >= loans.size())
+        return nullptr;
+    CurrentLoanRow& loan = loans[row];
+    if ((loan.*otherDone)()) {
+        loan.*box = false;
+        loan.*otherBox = true;
+        return nullptr;
+    }
+    return &loan;
+}
+
 } // namespace
 
 // A copy whose location does not apply fines never yields one.
@@ -45,15 +62,11 @@ double LoanDesk::fineOfReturn(const CurrentLoanRow& row) {
 }
 
 void LoanDesk::returnRow(int row, bool ticked) {
-    if (row < 0 || row >= m_currentLoans.size())
+    CurrentLoanRow* const found = loanForBox(m_currentLoans, row, &CurrentLoanRow::devol,
+                                             &CurrentLoanRow::renov, &CurrentLoanRow::renewed);
+    if (!found)
         return;
-    CurrentLoanRow& loan = m_currentLoans[row];
-    // A copy renewed in this visit is not returned in the same visit.
-    if (loan.renewed()) {
-        loan.devol = false;
-        loan.renov = true;
-        return;
-    }
+    CurrentLoanRow& loan = *found;
     if (ticked && !loan.returned()) {
         const QDate day = today();
         const double fine = fineOfReturn(loan);
@@ -121,15 +134,11 @@ bool LoanDesk::renewalRefused(const CurrentLoanRow& loan) {
 }
 
 void LoanDesk::renewRow(int row, bool ticked) {
-    if (row < 0 || row >= m_currentLoans.size())
+    CurrentLoanRow* const found = loanForBox(m_currentLoans, row, &CurrentLoanRow::renov,
+                                             &CurrentLoanRow::devol, &CurrentLoanRow::returned);
+    if (!found)
         return;
-    CurrentLoanRow& loan = m_currentLoans[row];
-    // A copy returned in this visit is not renewed in the same visit.
-    if (loan.returned()) {
-        loan.renov = false;
-        loan.devol = true;
-        return;
-    }
+    CurrentLoanRow& loan = *found;
     if (ticked && !loan.renewed() && !renewalRefused(loan)) {
         const QDate day = today();
         // Plain calendar days: weekends and holidays do not move a renewal's due date.

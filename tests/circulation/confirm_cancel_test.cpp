@@ -128,6 +128,15 @@ TEST_F(LoanDeskConfirm, TheFinesQuestionFollowsDaysLateAndTheStudentsGrade) {
     }
 }
 
+TEST_F(LoanDeskConfirm, NoFinesQuestionWithoutAFinesWindow) {
+    lend(1001, 2, teacher, {2024, 3, 1}, {2024, 3, 8}, teacherTerm);
+    auto desk = openDesk(2, teacher);
+    takeShown();
+    desk->returnRow(0, true);
+    EXPECT_TRUE(desk->confirm());
+    EXPECT_TRUE(takeShown().isEmpty());
+}
+
 TEST_F(LoanDeskConfirm, CancelUndoesLoansReturnsAndRenewalsExactly) {
     lend(1001, 2, teacher, {2024, 3, 1}, {2024, 3, 8}, teacherTerm);
     lend(1011, 2, teacher, {2024, 3, 11}, {2024, 3, 15}, teacherTerm);

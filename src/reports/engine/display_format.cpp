@@ -1,6 +1,7 @@
 #include "reports/engine/display_format.h"
 
 #include "data/dialect.h"
+#include "reports/engine/value_types.h"
 
 #include <QList>
 #include <QStringList>
@@ -238,27 +239,17 @@ double toDouble(const QVariant& value, bool* ok) {
     return value.toDouble(ok);
 }
 
+// Short and long whole numbers are formatted as numbers too.
 bool isNumeric(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
         return true;
     default:
-        return false;
+        return holdsNumber(value);
     }
-}
-
-bool isDateTimeValue(const QVariant& value) {
-    const int type = value.typeId();
-    return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
 }
 
 QDateTime toDateTime(const QVariant& value) {
@@ -451,7 +442,7 @@ QString formatValue(const QVariant& value, const QString& format, const QLocale&
         return {};
     if (format.isEmpty())
         return defaultText(value, locale);
-    if (isDateTimeValue(value))
+    if (holdsMoment(value))
         return formatDateTime(toDateTime(value), format, locale);
     if (isNumeric(value))
         return isDateTimeFormat(format) ? defaultText(value, locale)

@@ -2,6 +2,7 @@
 
 #include "reports/engine/display_format.h"
 #include "reports/engine/report_error.h"
+#include "reports/engine/value_types.h"
 
 #include <QDateTime>
 #include <QList>
@@ -275,28 +276,13 @@ bool isText(const QVariant& v) {
     return v.typeId() == QMetaType::QString;
 }
 
+// A boolean counts as a number in arithmetic.
 bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return holdsNumber(v) || v.typeId() == QMetaType::Bool;
 }
 
 bool isWhole(const QVariant& v) {
     return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
-}
-
-bool isMoment(const QVariant& v) {
-    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ||
-           v.typeId() == QMetaType::QTime;
 }
 
 QVariant arithmetic(const QString& op, const QVariant& a, const QVariant& b) {
@@ -324,7 +310,7 @@ int compare(const QVariant& a, const QVariant& b, const QLocale& locale) {
         const double y = b.toDouble();
         return x < y ? -1 : x > y ? 1 : 0;
     }
-    if (isMoment(a) && isMoment(b)) {
+    if (holdsMoment(a) && holdsMoment(b)) {
         const QDateTime x = a.toDateTime();
         const QDateTime y = b.toDateTime();
         return x < y ? -1 : x > y ? 1 : 0;
@@ -417,7 +403,7 @@ QVariant evaluateNode(const Node& node, const ExpressionScope& scope) {
     const QVariant a = evaluateNode(*node.args[0], scope);
     const QVariant b = evaluateNode(*node.args[1], scope);
     const QLocale locale = scope.locale();
-    if (op == QLatin1String("+") && (isText(a) || isText(b) || isMoment(a) || isMoment(b)))
+    if (op == QLatin1String("+") && (isText(a) || isText(b) || holdsMoment(a) || holdsMoment(b)))
         return formatValue(a, {}, locale) + formatValue(b, {}, locale);
     if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") ||
         op == QLatin1String("/"))

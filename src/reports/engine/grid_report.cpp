@@ -3,6 +3,7 @@
 #include "reports/engine/display_format.h"
 #include "reports/engine/output.h"
 #include "reports/engine/text_block.h"
+#include "reports/engine/value_types.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
@@ -33,20 +34,6 @@ QList<GridColumn> columnsOf(const QAbstractItemModel& model, const GridPrintOpti
     return columns;
 }
 
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The grid's own alignment when it sets one; otherwise numbers to the right.
 HAlign alignmentOf(const QAbstractItemModel& model, int column) {
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -60,7 +47,7 @@ HAlign alignmentOf(const QAbstractItemModel& model, int column) {
         }
         const QVariant value = model.data(index);
         if (!value.isNull())
-            return isNumber(value) ? HAlign::Right : HAlign::Left;
+            return holdsNumber(value) ? HAlign::Right : HAlign::Left;
     }
     return HAlign::Left;
 }
