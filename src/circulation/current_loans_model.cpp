@@ -1,16 +1,11 @@
 #include "circulation/current_loans_model.h"
 
 #include "circulation/loan_desk.h"
+#include "common/date_text.h"
 
 namespace nuvo {
 
-namespace {
-
-QString dayText(const QDate& date) {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-} // namespace
+namespace {} // namespace
 
 CurrentLoansModel::CurrentLoansModel(Session& session, LoanDesk& desk, QObject* parent)
     : DeskRowsModel<CurrentLoanRow>(

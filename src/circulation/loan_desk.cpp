@@ -1,5 +1,6 @@
 #include "circulation/loan_desk.h"
 
+#include "circulation/receipt_settings.h"
 #include "data/dialect.h"
 #include "shell/session.h"
 
@@ -18,7 +19,8 @@ constexpr int maxReceiptCopies = 2;
 // A workstation that prints no loan receipts starts every term with no copies.
 bool printsNoReceipts(const Session& session) {
     return session.ler_ini(QStringLiteral("config"), QStringLiteral("sem_recibo"),
-                           QStringLiteral("1")) == QLatin1String("1");
+                           QString::fromLatin1(ReceiptPrinterSettings::deskNoReceiptsDefault)) ==
+           QLatin1String("1");
 }
 
 int receiptCopiesWithin(int copies) {

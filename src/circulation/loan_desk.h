@@ -181,6 +181,7 @@ private:
     // Returns and renewals.
     bool copyLocationFines(int codigoTombo);
     double fineOfReturn(const CurrentLoanRow& row);
+    void writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine);
     bool renewalRefused(const CurrentLoanRow& row);
     void holdEarliestReservation(int codigoTombo);
 

@@ -1,6 +1,7 @@
 #include "circulation/new_loans_model.h"
 
 #include "circulation/loan_desk.h"
+#include "common/date_text.h"
 
 namespace nuvo {
 
@@ -31,7 +32,7 @@ QVariant NewLoansModel::display(const NewLoanRow& loan, int column) const {
     case VolumeColumn:
         return loan.Volume;
     case DataDevolucaoColumn:
-        return loan.DataDevolucao.toString(QStringLiteral("dd/MM/yyyy"));
+        return dayText(loan.DataDevolucao);
     case LocalColumn:
         return loan.Local;
     case IdColumn:

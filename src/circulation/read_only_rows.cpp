@@ -1,5 +1,6 @@
 #include "circulation/read_only_rows.h"
 
+#include "common/date_text.h"
 #include "data/dialect.h"
 
 #include <QSqlQuery>
@@ -58,9 +59,7 @@ QString ReadOnlyRows::display(const QVariant& value, RowColumn::Kind kind) const
     switch (kind) {
     case RowColumn::Kind::Date: {
         const QDateTime moment = value.toDateTime();
-        return moment.time() == QTime(0, 0)
-                   ? moment.toString(QStringLiteral("dd/MM/yyyy"))
-                   : moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return moment.time() == QTime(0, 0) ? dayText(moment.date()) : momentText(moment);
     }
     case RowColumn::Kind::Money:
         return m_locale.toString(value.toDouble(), 'f', 2);

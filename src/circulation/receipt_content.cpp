@@ -1,5 +1,6 @@
 #include "circulation/receipt_content.h"
 
+#include "common/date_text.h"
 #include "reports/engine/display_format.h"
 #include "shell/session.h"
 
@@ -8,10 +9,6 @@
 namespace nuvo {
 
 namespace {
-
-QString dateText(const QDate& date) {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 bool locationFines(Database& db, int codigoTombo) {
     return db
@@ -42,12 +39,12 @@ ReceiptContent ReceiptContent::from(Session& session, const ConfirmedTransaction
         content.loans.append({loan.CodigoTombo,
                               loan.Titulo,
                               loan.Volume,
-                              dateText(loan.DataDevolucao),
+                              dayText(loan.DataDevolucao),
                               loan.DataDevolucao == today,
                               {}});
     for (const CurrentLoanRow& loan : done.renewed())
         content.renewals.append(
-            {loan.CodigoTombo, loan.Titulo, {}, dateText(loan.DataPrevista), false, {}});
+            {loan.CodigoTombo, loan.Titulo, {}, dayText(loan.DataPrevista), false, {}});
     for (const CurrentLoanRow& loan : done.returned()) {
         ReceiptRow row{loan.CodigoTombo, loan.Titulo, {}, {}, false, {}};
         if (done.finesApply && loan.DiasDeAtraso > 0 &&
@@ -61,7 +58,7 @@ ReceiptContent ReceiptContent::from(Session& session, const ConfirmedTransaction
 }
 
 QString ReceiptContent::moment() const {
-    return now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return momentText(now);
 }
 
 QString fineText(const ReceiptFine& fine) {

@@ -1,5 +1,6 @@
 #include "circulation/reservation_notices.h"
 
+#include "common/date_text.h"
 #include "common/text_routines.h"
 #include "shell/session.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 const QString rule = QString(44, QLatin1Char('-'));
 const QString lineBreak = QStringLiteral("\r\n");
-
-QString moment(const QDateTime& value) {
-    return value.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
 
 } // namespace
 
@@ -32,13 +29,13 @@ QString ReservationNotices::slipText(const Slip& slip, const ReceiptCodes& codes
     const auto line = [&text](const QString& content) { text += content + lineBreak; };
     line(codes.normal + codes.bold + NormalizeText(slip.institution) + codes.unbold);
     line(codes.normal + codes.bold + NormalizeText(slip.library) + codes.unbold);
-    line(codes.normal + QStringLiteral("MARCACAO DE RESERVA ") + moment(slip.now));
+    line(codes.normal + QStringLiteral("MARCACAO DE RESERVA ") + momentText(slip.now));
     line(codes.normal + rule);
     line(codes.normal + QStringLiteral("TITULO: ") + slip.titulo);
     line(codes.normal + QStringLiteral("REGISTRO: ") + QString::number(slip.CodigoTombo));
     for (const ReservationQueueEntry& entry : slip.queue)
         line(codes.normal + codes.bold + entry.nome + QStringLiteral(" em ") +
-             moment(entry.DataReserva) + lineBreak + codes.unbold);
+             momentText(entry.DataReserva) + lineBreak + codes.unbold);
     line(codes.normal + rule);
     for (int i = 0; i < 3; ++i)
         line({});
@@ -59,9 +56,9 @@ QString ReservationNotices::emailHtml(const QString& titulo, int codigoTombo,
                                       const QDateTime& reservedAt, const QDateTime& now) {
     return QStringLiteral("<font face=verdana size=2>Título:") + titulo + QStringLiteral("<br>") +
            QStringLiteral("Registro: ") + QString::number(codigoTombo) + QStringLiteral("<br>") +
-           QStringLiteral("Data da Reserva: ") + moment(reservedAt) +
+           QStringLiteral("Data da Reserva: ") + momentText(reservedAt) +
            QStringLiteral("<br><br><br>") + QStringLiteral("<b>Você tem 24hs apartir de ") +
-           moment(now) + QStringLiteral(" para retirá-lo no balcão da biblioteca.</b><hr>");
+           momentText(now) + QStringLiteral(" para retirá-lo no balcão da biblioteca.</b><hr>");
 }
 
 void ReservationNotices::notifyReturned(Session& session, const QList<int>& returnedTombos) {

@@ -61,6 +61,18 @@ double LoanDesk::fineOfReturn(const CurrentLoanRow& row) {
     return returnsRow(grade + QStringLiteral("AplicaMulta=1 and m.especial=0"), p) ? fine : 0;
 }
 
+// The loan closed with its fine and the copy back on the shelf; the caller holds the transaction.
+void LoanDesk::writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine) {
+    m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=:Data, "
+                                "ValorMulta=:Multa where CodigoRetirada=:CodigoRetirada"),
+                 {{QStringLiteral("Data"), day},
+                  {QStringLiteral("Multa"), fine},
+                  {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
+    m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=1 where "
+                                "CodigoTombo=:CodigoTombo"),
+                 {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
+}
+
 void LoanDesk::returnRow(int row, bool ticked) {
     CurrentLoanRow* const found = loanForBox(m_currentLoans, row, &CurrentLoanRow::devol,
                                              &CurrentLoanRow::renov, &CurrentLoanRow::renewed);
@@ -71,14 +83,7 @@ void LoanDesk::returnRow(int row, bool ticked) {
         const QDate day = today();
         const double fine = fineOfReturn(loan);
         Transaction transaction(m_db);
-        m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=:Data, "
-                                    "ValorMulta=:Multa where CodigoRetirada=:CodigoRetirada"),
-                     {{QStringLiteral("Data"), day},
-                      {QStringLiteral("Multa"), fine},
-                      {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
-        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=1 where "
-                                    "CodigoTombo=:CodigoTombo"),
-                     {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
+        writeReturn(loan, day, fine);
         m_db.execute(QStringLiteral("insert into BIB_Devolucao (CodigoRetirada, Data, Usuario) "
                                     "values (:CodigoRetirada, getdate(), :usuario)"),
                      {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada},
@@ -191,14 +196,7 @@ void LoanDesk::returnAll() {
                                 ? loan.DiasDeAtraso * m_term.MultaDia
                                 : 0;
         Transaction transaction(m_db);
-        m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=:Data, "
-                                    "ValorMulta=:Multa where CodigoRetirada=:CodigoRetirada"),
-                     {{QStringLiteral("Data"), day},
-                      {QStringLiteral("Multa"), fine},
-                      {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
-        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=1 where "
-                                    "CodigoTombo=:CodigoTombo"),
-                     {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
+        writeReturn(loan, day, fine);
         holdEarliestReservation(loan.CodigoTombo);
         transaction.commit();
         loan.devol = true;

@@ -8,6 +8,7 @@
 #include "circulation/textrato_exemplar.h"
 #include "circulation/textrato_usuario.h"
 #include "circulation/treserva_lista.h"
+#include "common/date_text.h"
 #include "reports/engine/report_error.h"
 #include "shell/guarded.h"
 #include "shell/tmain.h"
@@ -38,10 +39,6 @@ namespace {
 
 constexpr int photoWidth = 90;
 constexpr int photoHeight = 110;
-
-QString dayText(const QDateTime& moment) {
-    return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 QToolButton* toolButton(QWidget* parent, const QString& name, const QString& hint) {
     auto* button = new QToolButton(parent);
@@ -400,8 +397,8 @@ void Tbib_emp::showReservations() {
     for (const ReservationRow& r : m_desk.reservations()) {
         QList<QStandardItem*> row{new QStandardItem(QString::number(r.CodigoTombo)),
                                   new QStandardItem(r.status),
-                                  new QStandardItem(dayText(r.DataReserva)),
-                                  new QStandardItem(dayText(r.DataLimiteReserva)),
+                                  new QStandardItem(dayText(r.DataReserva.date())),
+                                  new QStandardItem(dayText(r.DataLimiteReserva.date())),
                                   new QStandardItem(r.titulo),
                                   new QStandardItem(r.volume),
                                   new QStandardItem(r.numerotitulo.toString())};

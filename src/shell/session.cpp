@@ -5,14 +5,18 @@
 
 namespace nuvo {
 
-Session::Session()
-    : openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
-      terminate([](int code) { QCoreApplication::exit(code); }) {}
+Session::Session() = default;
 
 Session::Session(std::shared_ptr<QSettings> settings, const QString& iniPath)
-    : connection(std::move(settings)), ini(iniPath),
-      openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
-      terminate([](int code) { QCoreApplication::exit(code); }) {}
+    : connection(std::move(settings)), ini(iniPath) {}
+
+bool Session::openInBrowser(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+void Session::exitProgram(int code) {
+    QCoreApplication::exit(code);
+}
 
 ConnectionSettings Session::connectionSettings() const {
     ConnectionSettings s;

@@ -30,9 +30,9 @@ public:
     FileDialogs fileDialogs;
     QLocale locale{QLocale::Portuguese, QLocale::Brazil};
     // Opens an address in the default browser; tests replace it.
-    std::function<bool(const QUrl&)> openUrl;
+    std::function<bool(const QUrl&)> openUrl = &Session::openInBrowser;
     // Ends the program at once (fatal errors); tests replace it.
-    std::function<void(int)> terminate;
+    std::function<void(int)> terminate = &Session::exitProgram;
 
     // Connection settings in use.
     QString server;
@@ -78,6 +78,9 @@ public:
     void takeConnectionSettings(const ConnectionSettings& settings);
 
 private:
+    static bool openInBrowser(const QUrl& url);
+    static void exitProgram(int code);
+
     Backend m_backend = Backend::SQLite;
     int m_port = 5432;
 };
