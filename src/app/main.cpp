@@ -1,9 +1,10 @@
-#include "shell/first_supervisor.h"
-#include "shell/session.h"
+#include "app/window_wiring.h"
+#include "core/session.h"
 #include "shell/startup.h"
-#include "shell/tconfig.h"
-#include "shell/tmain.h"
-#include "wiring/window_wiring.h"
+#include "shell/windows/connection_dialog.h"
+#include "shell/windows/first_supervisor.h"
+#include "shell/windows/main_window.h"
+#include "ui/dialog_prompter.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,17 +23,18 @@ int main(int argc, char** argv) {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
 
-    nuvo::Session session;
-    nuvo::Tmain window(session);
+    nuvo::DialogPrompter prompter;
+    nuvo::Session session(prompter);
+    nuvo::MainWindow window(session);
     nuvo::Startup startup(session, [&] {
-        nuvo::Tconfig dialog(session, &window);
+        nuvo::ConnectionDialog dialog(session, &window);
         dialog.exec();
     });
     try {
         if (startup.run() == nuvo::Startup::Result::Quit)
             return 1;
     } catch (const nuvo::DatabaseError& e) {
-        session.messages.error(e.text(), QStringLiteral("Nuvo"));
+        session.prompter().error(e.text(), QStringLiteral("Nuvo"));
         return 1;
     }
     window.refreshStatusBar();

@@ -1,7 +1,7 @@
 #include "circulation/calendar.h"
 
+#include "core/session.h"
 #include "data/dialect.h"
-#include "shell/session.h"
 
 #include <QList>
 #include <algorithm>
@@ -47,7 +47,7 @@ bool Calendar::isWorkingDay(const QDate& day) const {
     return !isWeekend(day) && !holidays().contains(holidayKey(day));
 }
 
-QDate Calendar::Datafinal(int days, const QDate& start) const {
+QDate Calendar::dueDate(int days, const QDate& start) const {
     QDate candidate = start.addDays(days);
     for (int step = 0; step < maxDueDateSteps; ++step) {
         if (isWorkingDay(candidate))
@@ -57,7 +57,7 @@ QDate Calendar::Datafinal(int days, const QDate& start) const {
     return candidate;
 }
 
-int Calendar::DiasUteis(const QDate& from, const QDate& to) const {
+int Calendar::workingDays(const QDate& from, const QDate& to) const {
     int count = 0;
     for (QDate day = from; day < to; day = day.addDays(1))
         if (isWorkingDay(day))
@@ -65,7 +65,7 @@ int Calendar::DiasUteis(const QDate& from, const QDate& to) const {
     return count;
 }
 
-int Calendar::DiasAtestado(int cod_alu, const QDate& from, const QDate& to) const {
+int Calendar::certificateDays(int cod_alu, const QDate& from, const QDate& to) const {
     if (!(from < to))
         return 0;
     // Certificates that reach into the period, clipped to it. Days are compared as dates (not as
@@ -99,13 +99,13 @@ int Calendar::DiasAtestado(int cod_alu, const QDate& from, const QDate& to) cons
     return count;
 }
 
-int Calendar::DiasDeAtraso(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const {
+int Calendar::daysLate(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const {
     const QDate today = m_session.clock.today();
-    int late = DiasUteis(dueDate, today);
+    int late = workingDays(dueDate, today);
     if (late > 0 && tipoUsuario == studentKind) {
-        const int excused = DiasAtestado(codigoUsuario, dueDate, today);
+        const int excused = certificateDays(codigoUsuario, dueDate, today);
         if (excused > 0) {
-            m_session.messages.show(QStringLiteral("Encontrei dias em atestado e descontei"));
+            m_session.prompter().show(QStringLiteral("Encontrei dias em atestado e descontei"));
             late = std::max(0, late - excused);
         }
     }

@@ -22,19 +22,19 @@ public:
     // Due date of a loan of `days` calendar days from `start`: `start + days`, moved one day at a
     // time past non-working days, at most eight times. A run of eight or more non-working days
     // therefore ends at `start + days + 8` whatever day that is.
-    QDate Datafinal(int days, const QDate& start) const;
+    QDate dueDate(int days, const QDate& start) const;
 
     // Working days d with from <= d < to; 0 when `from` is not before `to`.
-    int DiasUteis(const QDate& from, const QDate& to) const;
+    int workingDays(const QDate& from, const QDate& to) const;
 
     // Working days d with from <= d < to covered by a medical certificate of the student whose
     // `EF` is 0; 0 when `from` is not before `to`.
-    int DiasAtestado(int cod_alu, const QDate& from, const QDate& to) const;
+    int certificateDays(int cod_alu, const QDate& from, const QDate& to) const;
 
     // "Dias de Atraso" of an open loan due on `dueDate`, as of the session's today: working days
     // late, less a student's certificate days (never below 0). When certificate days are taken
     // off, the operator is told so.
-    int DiasDeAtraso(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const;
+    int daysLate(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const;
 
     bool isWorkingDay(const QDate& day) const;
 

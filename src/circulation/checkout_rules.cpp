@@ -4,8 +4,8 @@
 #include "circulation/loan_desk.h"
 
 #include "circulation/copy_facts.h"
+#include "core/session.h"
 #include "data/key_allocator.h"
-#include "shell/session.h"
 
 #include <QSqlQuery>
 
@@ -60,7 +60,7 @@ CopyEntry LoanDesk::addCopy(const QString& tomboText) {
     m_lastTombo = text.toInt();
 
     if (!m_codeText.isEmpty() && !m_patronLoaded) {
-        m_session.messages.show(QStringLiteral("Usuário Inválido!!"));
+        m_session.prompter().show(QStringLiteral("Usuário Inválido!!"));
         return stopped(CopyEntry::Result::InvalidPatron, DeskFocus::CodeBox, false);
     }
     if (m_codeText.isEmpty()) {
@@ -93,7 +93,7 @@ CopyEntry LoanDesk::returnWithoutPatron(int codigoTombo) {
                        "where CodigoTombo=:CodigoTombo and DataDevolucao is null"),
         {{QStringLiteral("CodigoTombo"), codigoTombo}});
     if (!holder.next()) {
-        if (m_session.messages.ask(
+        if (m_session.prompter().ask(
                 QStringLiteral("Exemplar não está Emprestado!\rGostaria de verificar o extrato?"),
                 QStringLiteral("Nuvo")) &&
             hooks.openCopyStatement)
@@ -154,15 +154,16 @@ bool LoanDesk::withinPatronLimits() {
                          .toInt();
     if (open >= m_term.LimiteEmp) {
         if (!soft) {
-            m_session.messages.show(
+            m_session.prompter().show(
                 QStringLiteral("Limite de Exemplares do Usuário Ultrapassado: ") +
                     QString::number(open),
                 limitsTitle);
             return false;
         }
-        if (!m_session.messages.ask(QStringLiteral("Limite de Exemplares do usuário ultrapassado!\r"
-                                                   "Confirma o Empréstimo?"),
-                                    limitsQuestionTitle))
+        if (!m_session.prompter().ask(
+                QStringLiteral("Limite de Exemplares do usuário ultrapassado!\r"
+                               "Confirma o Empréstimo?"),
+                limitsQuestionTitle))
             return false;
     }
 
@@ -178,11 +179,11 @@ bool LoanDesk::withinPatronLimits() {
         const QString text = QStringLiteral("Exemplares com Multa em aberto para este Usuário: ") +
                              QString::number(fined);
         if (!soft) {
-            m_session.messages.show(text, limitsTitle);
+            m_session.prompter().show(text, limitsTitle);
             return false;
         }
-        if (!m_session.messages.ask(text + QStringLiteral("\rConfirma o Empréstimo?"),
-                                    limitsQuestionTitle))
+        if (!m_session.prompter().ask(text + QStringLiteral("\rConfirma o Empréstimo?"),
+                                      limitsQuestionTitle))
             return false;
     }
 
@@ -196,15 +197,15 @@ bool LoanDesk::withinPatronLimits() {
                          .toInt();
     if (late > 0) {
         if (!soft) {
-            m_session.messages.show(QStringLiteral("Exemplares em Atraso para este Usuário: ") +
-                                        QString::number(late),
-                                    limitsTitle);
+            m_session.prompter().show(QStringLiteral("Exemplares em Atraso para este Usuário: ") +
+                                          QString::number(late),
+                                      limitsTitle);
             return false;
         }
-        if (!m_session.messages.ask(QStringLiteral("Exemplares em atraso para este usuário: ") +
-                                        QString::number(late) +
-                                        QStringLiteral("\rConfirma o Empréstimo?"),
-                                    limitsQuestionTitle))
+        if (!m_session.prompter().ask(QStringLiteral("Exemplares em atraso para este usuário: ") +
+                                          QString::number(late) +
+                                          QStringLiteral("\rConfirma o Empréstimo?"),
+                                      limitsQuestionTitle))
             return false;
     }
     return true;
@@ -232,14 +233,14 @@ std::optional<LoanDesk::CopyFacts> LoanDesk::readCopy(int codigoTombo) {
 bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
     entry = stopped(CopyEntry::Result::Refused, DeskFocus::CopyBox);
     if (copy.TipoEmprestimo == neverLent) {
-        m_session.messages.show(QStringLiteral("Exemplar Indisponível para Empréstimo!"),
-                                QStringLiteral("- Empréstimo -"));
+        m_session.prompter().show(QStringLiteral("Exemplar Indisponível para Empréstimo!"),
+                                  QStringLiteral("- Empréstimo -"));
         return false;
     }
     // A term of 0 days lends for consultation inside the library, so such copies may go.
     if (copy.TipoEmprestimo == consultationOnly && m_term.prazo > 0) {
-        m_session.messages.show(QStringLiteral("Exemplar Marcado Somente para Consulta Local!"),
-                                QStringLiteral("- CONSULTA LOCAL -"));
+        m_session.prompter().show(QStringLiteral("Exemplar Marcado Somente para Consulta Local!"),
+                                  QStringLiteral("- CONSULTA LOCAL -"));
         return false;
     }
     if (copy.situacao != availableStatus) {
@@ -263,9 +264,9 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
                            "DataDevolucao desc"),
             p);
         if (!days.isNull() && days.toInt() < m_term.NovoEmprestimo) {
-            m_session.messages.show(QStringLiteral("Título Emprestado Recentemente: ") +
-                                        QString::number(days.toInt()),
-                                    limitsTitle);
+            m_session.prompter().show(QStringLiteral("Título Emprestado Recentemente: ") +
+                                          QString::number(days.toInt()),
+                                      limitsTitle);
             return false;
         }
     }
@@ -285,9 +286,9 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
                          {QStringLiteral("Tipo"), m_kind}})
                 .toInt();
         if (inArea >= m_term.LimiteArea &&
-            m_session.messages.ask(QStringLiteral("Limite de Exemplar(es) por Área Ultrapassado!"
-                                                  "\rCancelar o Empréstimo?"),
-                                   limitsQuestionTitle))
+            m_session.prompter().ask(QStringLiteral("Limite de Exemplar(es) por Área Ultrapassado!"
+                                                    "\rCancelar o Empréstimo?"),
+                                     limitsQuestionTitle))
             return false;
     }
 
@@ -302,9 +303,9 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
                                                queue.value(1).toInt() == m_patronCode);
     }
     if (reservedForAnother) {
-        if (m_session.messages.ask(QStringLiteral("Exemplar Reservado para outro usuário!\r"
-                                                  "Quer visualizar a lista de Reservas dele?"),
-                                   QStringLiteral("RESERVA")) &&
+        if (m_session.prompter().ask(QStringLiteral("Exemplar Reservado para outro usuário!\r"
+                                                    "Quer visualizar a lista de Reservas dele?"),
+                                     QStringLiteral("RESERVA")) &&
             hooks.openReservationList)
             hooks.openReservationList(copy.CodigoTombo);
         m_copyLabel.clear();
@@ -320,7 +321,7 @@ bool LoanDesk::writeLoan(const CopyFacts& copy) {
     row.CodigoTombo = copy.CodigoTombo;
     row.Titulo = copy.Titulo;
     row.Volume = copy.Volume;
-    row.DataDevolucao = m_calendar.Datafinal(m_term.prazo, day);
+    row.DataDevolucao = m_calendar.dueDate(m_term.prazo, day);
     row.Local = copy.localizacao;
     row.consultaLocal = m_term.prazo == 0;
 
@@ -387,10 +388,10 @@ bool LoanDesk::writeLoan(const CopyFacts& copy) {
 }
 
 void LoanDesk::showCopyStatus(const QString& situacao) {
-    m_session.messages.show(QStringLiteral("Exemplar ") + situacao +
-                                QStringLiteral("!\rVerifique os detalhes no cadastro de "
-                                               "Títulos/Exemplares."),
-                            QStringLiteral("- Situação do Exemplar -"));
+    m_session.prompter().show(QStringLiteral("Exemplar ") + situacao +
+                                  QStringLiteral("!\rVerifique os detalhes no cadastro de "
+                                                 "Títulos/Exemplares."),
+                              QStringLiteral("- Situação do Exemplar -"));
 }
 
 void LoanDesk::cancelNewLoan(int row) {
@@ -413,7 +414,7 @@ bool LoanDesk::changeDueDate(int row, const QString& text) {
         return false;
     const QDate date = dueDateFrom(text);
     if (!date.isValid()) {
-        m_session.messages.show(QStringLiteral("Erro: '%1' não é uma data válida").arg(text));
+        m_session.prompter().show(QStringLiteral("Erro: '%1' não é uma data válida").arg(text));
         return false;
     }
     try {
@@ -422,7 +423,7 @@ bool LoanDesk::changeDueDate(int row, const QString& text) {
                      {{QStringLiteral("data"), date},
                       {QStringLiteral("i"), m_newLoans.at(row).CodigoRetirada}});
     } catch (const DatabaseError& e) {
-        m_session.messages.show(QStringLiteral("Erro: ") + e.text());
+        m_session.prompter().show(QStringLiteral("Erro: ") + e.text());
         return false;
     }
     m_newLoans[row].DataDevolucao = date;
@@ -433,10 +434,10 @@ bool LoanDesk::askDueDate(int row) {
     if (row < 0 || row >= m_newLoans.size())
         return false;
     QString text;
-    if (!m_session.messages.input(QStringLiteral("Informar a Data"),
-                                  QStringLiteral("Digite a data de devolução no formato "
-                                                 "dd/mm/aaaa"),
-                                  text))
+    if (!m_session.prompter().input(QStringLiteral("Informar a Data"),
+                                    QStringLiteral("Digite a data de devolução no formato "
+                                                   "dd/mm/aaaa"),
+                                    text))
         return false;
     return changeDueDate(row, text);
 }

@@ -1,6 +1,6 @@
 #include "circulation/holiday_rows.h"
 
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace nuvo {
 
@@ -102,7 +102,7 @@ int HolidayRows::appendEmpty() {
 }
 
 void HolidayRows::warn(const QString& text) const {
-    m_session.messages.show(text, QStringLiteral("Alerta"), MessageIcon::Warning);
+    m_session.prompter().show(text, QStringLiteral("Alerta"), MessageIcon::Warning);
 }
 
 bool HolidayRows::isDuplicate(int row, int dia, int mes) const {

@@ -1,8 +1,8 @@
 #include "circulation/loan_desk.h"
 
-#include "circulation/receipt_settings.h"
+#include "circulation/receipt_printer_settings.h"
+#include "core/session.h"
 #include "data/dialect.h"
-#include "shell/session.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -18,8 +18,8 @@ constexpr int maxReceiptCopies = 2;
 
 // A workstation that prints no loan receipts starts every term with no copies.
 bool printsNoReceipts(const Session& session) {
-    return session.ler_ini(QStringLiteral("config"), QStringLiteral("sem_recibo"),
-                           QString::fromLatin1(ReceiptPrinterSettings::deskNoReceiptsDefault)) ==
+    return session.iniValue(QStringLiteral("config"), QStringLiteral("sem_recibo"),
+                            QString::fromLatin1(ReceiptPrinterSettings::deskNoReceiptsDefault)) ==
            QLatin1String("1");
 }
 
@@ -91,7 +91,6 @@ void LoanDesk::open() {
         "select CodigoTipoUsuario, Descricao from BIB_TipoUsuario order by CodigoTipoUsuario"));
     while (kinds.next())
         m_kinds.append({kinds.value(0).toInt(), kinds.value(1).toString()});
-    m_session.loan_desk_open = true;
     setKind(studentKind);
     m_patronLabel.clear();
     m_copyLabel.clear();
@@ -100,8 +99,8 @@ void LoanDesk::open() {
         printsNoReceipts(m_session)
             ? 0
             : receiptCopiesWithin(m_session
-                                      .ler_ini(QStringLiteral("bib_emp"), QStringLiteral("n_vias"),
-                                               QStringLiteral("0"))
+                                      .iniValue(QStringLiteral("bib_emp"), QStringLiteral("n_vias"),
+                                                QStringLiteral("0"))
                                       .toInt());
 }
 
@@ -109,9 +108,8 @@ bool LoanDesk::close() {
     // The visit must be confirmed or cancelled first.
     if (!m_newLoans.isEmpty() || !m_currentLoans.isEmpty())
         return false;
-    m_session.grava_ini(QStringLiteral("bib_emp"), QStringLiteral("n_vias"),
-                        QString::number(m_receiptCopies));
-    m_session.loan_desk_open = false;
+    m_session.setIniValue(QStringLiteral("bib_emp"), QStringLiteral("n_vias"),
+                          QString::number(m_receiptCopies));
     return true;
 }
 
@@ -238,7 +236,7 @@ PatronLoad LoanDesk::loadPatron(const QString& codeText) {
         }
     }
     if (!found) {
-        m_session.messages.show(
+        m_session.prompter().show(
             QStringLiteral("Código de Usuário não localizado na base de dados!"));
         return PatronLoad::NotFound;
     }
@@ -317,7 +315,7 @@ void LoanDesk::loadOpenLoans() {
     // Days late are counted once every row is read: a student's count queries the database.
     for (CurrentLoanRow& row : m_currentLoans)
         if (row.DataPrevista.isValid()) // a loan without a due date is never late
-            row.DiasDeAtraso = m_calendar.DiasDeAtraso(m_kind, m_patronCode, row.DataPrevista);
+            row.DiasDeAtraso = m_calendar.daysLate(m_kind, m_patronCode, row.DataPrevista);
 }
 
 void LoanDesk::clearPatron() {
@@ -366,7 +364,7 @@ bool LoanDesk::confirm() {
                 holdEarliestReservation(row.CodigoTombo);
         transaction.commit();
     } catch (const DatabaseError& e) {
-        m_session.messages.show(QStringLiteral("Erro na Atualização das Reservas:\r") + e.text());
+        m_session.prompter().show(QStringLiteral("Erro na Atualização das Reservas:\r") + e.text());
     }
 
     if (hooks.issueReceipts) {
@@ -388,8 +386,8 @@ bool LoanDesk::confirm() {
 
     // The question is only worth asking where a fines window can follow the answer.
     if (daysLate > 0 && hooks.openFines && finesQuestionApplies() &&
-        m_session.messages.ask(QStringLiteral("Deseja Quitar a(s) Multa(s) agora?"),
-                               QStringLiteral("- MULTAS -")))
+        m_session.prompter().ask(QStringLiteral("Deseja Quitar a(s) Multa(s) agora?"),
+                                 QStringLiteral("- MULTAS -")))
         hooks.openFines(m_kind, m_codeText);
     clearPatron();
     return true;
@@ -467,7 +465,7 @@ void LoanDesk::cancel() {
     clearPatron();
 }
 
-void LoanDesk::multas() {
+void LoanDesk::openFines() {
     const int kind = m_kind;
     const QString code = m_codeText;
     cancel();
@@ -477,7 +475,7 @@ void LoanDesk::multas() {
 
 void LoanDesk::patronStatement() {
     if (!m_patronLoaded) {
-        m_session.messages.show(QStringLiteral("selecione um usuário"));
+        m_session.prompter().show(QStringLiteral("selecione um usuário"));
         return;
     }
     if (hooks.openPatronStatement)

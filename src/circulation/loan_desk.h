@@ -66,16 +66,16 @@ struct LoanDeskHooks {
 // The window drives it from its handlers and, after each call, reads the state back (labels,
 // grids, reservations, photo, which boxes are enabled: the kind box, the code box and its load
 // button are enabled exactly while no patron is loaded). Messages and questions go through the
-// session's Messages. A failed statement throws DatabaseError, for the window to show.
+// session's prompter. A failed statement throws DatabaseError, for the window to show.
 class LoanDesk {
 public:
     explicit LoanDesk(Session& session);
 
-    // Opening the window: the holidays, kinds and terms are read, the desk is marked open, the
-    // student kind is selected and the receipt copies come from the workstation settings.
+    // Opening the window: the holidays, kinds and terms are read, the student kind is selected
+    // and the receipt copies come from the workstation settings.
     void open();
     // Closing the window: refused while either grid holds a row; otherwise the receipt copies
-    // are remembered for the next time and the desk is marked closed.
+    // are remembered for the next time.
     bool close();
 
     // Patron kind ("Usuário:"). Selecting one lists its terms, selects its first term and
@@ -151,7 +151,7 @@ public:
     // leaves the desk without a patron; the code box gets the focus.
     void cancel();
     // "Multas": cancels the visit as F12 does, then opens the fines window for the patron.
-    void multas();
+    void openFines();
     // "Extrato do Usuário" and "Extrato do Exemplar".
     void patronStatement();
     void copyStatement();

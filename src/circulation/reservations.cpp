@@ -1,9 +1,9 @@
 #include "circulation/reservations.h"
 
 #include "circulation/copy_facts.h"
+#include "core/session.h"
 #include "data/key_allocator.h"
 #include "shell/activity_log.h"
-#include "shell/session.h"
 
 #include <QSqlQuery>
 
@@ -134,8 +134,8 @@ ReserveOutcome Reservations::reserve(int kind, const QString& codeText, int codi
     if (copy->TipoEmprestimo == neverLent)
         return stop(Result::NeverLent);
     if (copy->TipoEmprestimo == consultationOnly) {
-        m_session.messages.show(QStringLiteral("Exemplar Marcado Somente para Consulta Local!"),
-                                QStringLiteral("- CONSULTA LOCAL -"), MessageIcon::Information);
+        m_session.prompter().show(QStringLiteral("Exemplar Marcado Somente para Consulta Local!"),
+                                  QStringLiteral("- CONSULTA LOCAL -"), MessageIcon::Information);
         return stop(Result::LocalOnly);
     }
     const Params tombo{{QStringLiteral("codigotombo"), codigoTombo}};
@@ -144,8 +144,8 @@ ReserveOutcome Reservations::reserve(int kind, const QString& codeText, int codi
         // and waits for the first patron in line; others may still join the queue.
         if (!hasRow(QStringLiteral("select * from bib_reserva where codigotombo=:codigotombo"),
                     tombo)) {
-            m_session.messages.show(QStringLiteral("Exemplar Disponível Para Empréstimo!"),
-                                    QStringLiteral("- DISPONÍVEL -"), MessageIcon::Information);
+            m_session.prompter().show(QStringLiteral("Exemplar Disponível Para Empréstimo!"),
+                                      QStringLiteral("- DISPONÍVEL -"), MessageIcon::Information);
             return stop(Result::Available);
         }
         outcome.copyLabel += QStringLiteral(" (COM RESERVA)");
@@ -156,7 +156,7 @@ ReserveOutcome Reservations::reserve(int kind, const QString& codeText, int codi
     // A reservation always names a patron who exists, whatever the code box holds.
     const std::optional<int> code = patronCode(codeText);
     if (!code || !patronName(kind, codeText)) {
-        m_session.messages.show(QStringLiteral("Usuário Inválido!"));
+        m_session.prompter().show(QStringLiteral("Usuário Inválido!"));
         return stop(Result::InvalidPatron);
     }
     const Params patron{{QStringLiteral("CodigoTitulo"), copy->CodigoTitulo},
@@ -166,7 +166,7 @@ ReserveOutcome Reservations::reserve(int kind, const QString& codeText, int codi
     if (hasRow(QStringLiteral("select * from bib_reserva where CodigoTitulo=:CodigoTitulo and\n"
                               "CodigoTipoUsuario=:tipo and CodigoUsuario=:CodigoUsuario"),
                patron)) {
-        m_session.messages.show(QStringLiteral("Título já está reservado para este Usuário!"));
+        m_session.prompter().show(QStringLiteral("Título já está reservado para este Usuário!"));
         return stop(Result::TitleReserved);
     }
     if (hasRow(QStringLiteral(
@@ -174,13 +174,13 @@ ReserveOutcome Reservations::reserve(int kind, const QString& codeText, int codi
                    "CodigoTipoUsuario=:tipo and CodigoUsuario=:CodigoUsuario and "
                    "DataDevolucao is null"),
                patron)) {
-        m_session.messages.show(QStringLiteral(
+        m_session.prompter().show(QStringLiteral(
             "Reserva não pode ser realizada!\rExemplar emprestado para este Usuário."));
         return stop(Result::HeldByPatron);
     }
-    if (!m_session.messages.ask(QStringLiteral("Confirma a Reserva de ") + copy->Titulo +
-                                    QLatin1Char(' ') + copy->Volume + QStringLiteral(" ?"),
-                                QStringLiteral("- RESERVA -")))
+    if (!m_session.prompter().ask(QStringLiteral("Confirma a Reserva de ") + copy->Titulo +
+                                      QLatin1Char(' ') + copy->Volume + QStringLiteral(" ?"),
+                                  QStringLiteral("- RESERVA -")))
         return stop(Result::Declined);
 
     const QDateTime made = m_session.clock.now();
@@ -206,13 +206,13 @@ ReserveOutcome Reservations::reserve(int kind, const QString& codeText, int codi
 bool Reservations::deleteReservation(const std::optional<ReservationQueueEntry>& selected) {
     if (!selected)
         return false;
-    if (!m_session.messages.ask(QStringLiteral("Deseja Realmente Excluir a Reserva?"),
-                                QStringLiteral("Confirmação")))
+    if (!m_session.prompter().ask(QStringLiteral("Deseja Realmente Excluir a Reserva?"),
+                                  QStringLiteral("Confirmação")))
         return false;
     Transaction transaction(m_db);
-    Log(m_session, reservationDeleted,
-        QStringLiteral("REGISTRO: ") + QString::number(selected->CodigoTombo) +
-            QStringLiteral(" USUARIO:") + QString::number(selected->CodigoUsuario));
+    logLibraryEvent(m_session, reservationDeleted,
+                    QStringLiteral("REGISTRO: ") + QString::number(selected->CodigoTombo) +
+                        QStringLiteral(" USUARIO:") + QString::number(selected->CodigoUsuario));
     m_db.execute(QStringLiteral("delete from bib_reserva where codigoreserva=:CodigoReserva"),
                  {{QStringLiteral("CodigoReserva"), selected->CodigoReserva}});
     transaction.commit();

@@ -45,7 +45,7 @@ struct ReserveOutcome {
 };
 
 // The rules of reserving a copy and of deleting a reservation, without widgets. Messages and
-// questions go through the session's Messages; a failed statement throws DatabaseError.
+// questions go through the session's prompter; a failed statement throws DatabaseError.
 //
 // A reservation queues a patron for a copy that is out on loan (or already reserved): the queue
 // is ordered by the moment each reservation was made, and the first in line is the only patron

@@ -2,10 +2,10 @@
 // workstation at it; with --database it only fills a new file, for screenshots and benchmarks.
 
 #include "common/text_routines.h"
+#include "core/connection_store.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "demo/demo_library.h"
-#include "shell/connection_store.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

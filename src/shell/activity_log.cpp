@@ -1,13 +1,10 @@
 #include "shell/activity_log.h"
 
-#include "shell/session.h"
-
-#include <QApplication>
-#include <QGuiApplication>
+#include "core/session.h"
 
 namespace nuvo {
 
-void Log(Session& session, int event, const QString& description) {
+void logLibraryEvent(Session& session, int event, const QString& description) {
     session.BASE.execute(QStringLiteral("insert into BIB_Log\n(evento, data, usuario, descricao)\n"
                                         "values\n(:evento, :data, :usuario, :descricao)"),
                          {{QStringLiteral("evento"), event},
@@ -16,17 +13,8 @@ void Log(Session& session, int event, const QString& description) {
                           {QStringLiteral("descricao"), description}});
 }
 
-void GeraLog(Session& session, int event, const QString& description) {
-    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        bool gui;
-        ~RestoreCursor() {
-            if (gui)
-                QGuiApplication::restoreOverrideCursor();
-        }
-    } restore{gui};
+void logSchoolEvent(Session& session, int event, const QString& description) {
+    const BusyScope busy(session.prompter());
     session.BASE.execute(QStringLiteral("insert into log (data, usuario, descricao, cod_evento) "
                                         "values (:data, :usuario, :descricao, :cod_evento)"),
                          {{QStringLiteral("data"), session.clock.now()},

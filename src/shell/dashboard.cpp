@@ -1,10 +1,7 @@
 #include "shell/dashboard.h"
 
 #include "common/rc4.h"
-#include "shell/session.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
+#include "core/session.h"
 
 namespace nuvo {
 
@@ -22,16 +19,16 @@ QString Dashboard::token() const {
 void Dashboard::open() {
     const QString t = token();
     if (t.isEmpty()) {
-        m_session.messages.show(
+        m_session.prompter().show(
             QStringLiteral("O acesso ao Dashboard não está configurado nesta estação."),
             QStringLiteral("Dashboard"), MessageIcon::Warning);
         return;
     }
     if (m_session.operator_login == QLatin1String("SUPER"))
-        QGuiApplication::clipboard()->setText(t);
+        m_session.prompter().copyToClipboard(t);
     const QString base =
         m_session.BASE.scalar(QStringLiteral("select servidor_dashboard from param")).toString();
-    m_session.openUrl(QUrl(base + t));
+    m_session.prompter().openExternal(QUrl(base + t));
 }
 
 } // namespace nuvo

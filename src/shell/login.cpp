@@ -2,8 +2,8 @@
 
 #include "common/password_hash.h"
 #include "common/text_routines.h"
+#include "core/session.h"
 #include "shell/operator_accounts.h"
-#include "shell/session.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -30,7 +30,7 @@ QString firstIPv4(const QString& hostName) {
 Login::Login(Session& session, std::function<void(const QString&)> changePassword)
     : m_session(session), m_changePassword(std::move(changePassword)) {}
 
-bool Login::cxButton2Click(const QString& user, const QString& password) {
+bool Login::signIn(const QString& user, const QString& password) {
     m_session.pc_name = QHostInfo::localHostName();
     m_session.ip_address = firstIPv4(m_session.pc_name);
 
@@ -43,7 +43,7 @@ bool Login::cxButton2Click(const QString& user, const QString& password) {
 
     if (!found && user != superLogin) {
         // Unknown, blocked and other programs' users cannot be told apart.
-        m_session.messages.error(
+        m_session.prompter().error(
             QStringLiteral("Usuário inválido ou está bloqueado!\rEntre em contato com o "
                            "responsável pelo controle de acessos"),
             alertTitle);
@@ -107,15 +107,15 @@ void Login::countFailedAttempt(const QString& user) {
     if (n >= maxFailedAttempts) {
         m_session.BASE.execute(QStringLiteral("update usuarios set status=0 where login=:login"),
                                {{QStringLiteral("login"), user}});
-        m_session.messages.error(
+        m_session.prompter().error(
             QStringLiteral("Conta bloqueada!\rEntre em contato com o responsável pelo controle de "
                            "acessos:\rEncarregado de Proteção de Dados - DPO."),
             alertTitle);
     } else {
-        m_session.messages.error(QStringLiteral("Senha inválida!\rVocê ainda tem %1 tentativas. "
-                                                "Após sua conta será bloqueada.")
-                                     .arg(maxFailedAttempts - n),
-                                 alertTitle);
+        m_session.prompter().error(QStringLiteral("Senha inválida!\rVocê ainda tem %1 tentativas. "
+                                                  "Após sua conta será bloqueada.")
+                                       .arg(maxFailedAttempts - n),
+                                   alertTitle);
     }
     m_session.BASE.execute(
         QStringLiteral("update usuarios set tentativas=:tentativas, "

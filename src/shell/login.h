@@ -15,7 +15,7 @@ public:
     Login(Session& session, std::function<void(const QString& login)> changePassword);
 
     // "Confirmar" on the login box. True when the session is now signed in.
-    bool cxButton2Click(const QString& user, const QString& password);
+    bool signIn(const QString& user, const QString& password);
 
     // Settings key holding the support login's access codes (hashed, one per line).
     static constexpr const char* superCodesKey = "codigos_super";

@@ -1,7 +1,7 @@
 #include "shell/operator_accounts.h"
 
 #include "common/password_hash.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace nuvo {
 

@@ -2,8 +2,8 @@
 
 #include "common/file_version.h"
 #include "common/text_routines.h"
+#include "core/session.h"
 #include "data/schema.h"
-#include "shell/session.h"
 
 #include <QUrl>
 
@@ -17,8 +17,6 @@ void Startup::readConnectionSettings() {
 }
 
 Startup::Result Startup::run() {
-    m_session.catalogue_open = false;
-    m_session.sql_console_open = false;
     readConnectionSettings();
     if (m_session.database.isEmpty() || m_session.server.isEmpty() ||
         m_session.workstation.isEmpty())
@@ -26,7 +24,7 @@ Startup::Result Startup::run() {
     if (!connect())
         return Result::Quit;
     if (!dateFormatIsUsable()) {
-        m_session.messages.show(
+        m_session.prompter().show(
             QStringLiteral(
                 "Para que o programa trabalhe da forma correta o seu\rcomputador deve estar "
                 "configurado com o formato de data: dd/mm/aaaa.\rPara alterar o mesmo entre no "
@@ -45,15 +43,15 @@ bool Startup::connect() {
     QString error;
     if (m_session.BASE.open(m_session.connectionSettings(), &error))
         return true;
-    m_session.messages.show(QStringLiteral("1 - Erro no Acesso ao Banco de Dados!\r") + error,
-                            QStringLiteral("Nuvo"), MessageIcon::Error);
+    m_session.prompter().show(QStringLiteral("1 - Erro no Acesso ao Banco de Dados!\r") + error,
+                              QStringLiteral("Nuvo"), MessageIcon::Error);
     m_showConnectionDialog();
     if (m_session.BASE.isOpen())
         return true;
     if (m_session.BASE.open(m_session.connectionSettings(), &error))
         return true;
-    m_session.messages.show(QStringLiteral("2 - Erro no Acesso ao Banco de Dados!\r") + error,
-                            QStringLiteral("Nuvo"), MessageIcon::Error);
+    m_session.prompter().show(QStringLiteral("2 - Erro no Acesso ao Banco de Dados!\r") + error,
+                              QStringLiteral("Nuvo"), MessageIcon::Error);
     return false;
 }
 
@@ -113,19 +111,19 @@ bool Startup::checkVersion() {
     const qlonglong required = DigitsOnly(q.value(0).toString()).toLongLong();
     if (DigitsOnly(own).toLongLong() >= required)
         return true;
-    if (m_session.messages.ask(
+    if (m_session.prompter().ask(
             QStringLiteral("Foi atualizada uma nova versão do Nuvo Biblioteca no Servidor.\rTodos "
                            "terminais devem estar com a mesma versão para evitar qualquer "
                            "inconsistência\r\rDeseja executar ela agora?"),
             QStringLiteral("Nuvo Atualiza"))) {
         const QString host = m_session.connection.value(QString::fromLatin1(installerHostKey));
         if (host.isEmpty())
-            m_session.messages.show(
+            m_session.prompter().show(
                 QStringLiteral("O endereço do servidor de atualizações não está configurado "
                                "nesta estação."),
                 QStringLiteral("Nuvo Atualiza"), MessageIcon::Warning);
         else
-            m_session.openUrl(
+            m_session.prompter().openExternal(
                 QUrl(QStringLiteral("https://%1/biblioteca/bib_%2.exe").arg(host).arg(required)));
     }
     return false;

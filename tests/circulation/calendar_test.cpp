@@ -1,5 +1,5 @@
 #include "circulation/calendar.h"
-#include "shell/session_fixture.h"
+#include "support/session_fixture.h"
 
 #include <initializer_list>
 #include <ostream>
@@ -83,7 +83,7 @@ TEST_F(CalendarTest, DueDateLandsOnTheFirstWorkingDayOnOrAfterThePeriod) {
         clearHolidays();
         addHolidays(c.holidays);
         Calendar calendar(session());
-        EXPECT_EQ(calendar.Datafinal(c.days, c.start), c.expected) << c.name;
+        EXPECT_EQ(calendar.dueDate(c.days, c.start), c.expected) << c.name;
     }
 }
 
@@ -116,16 +116,16 @@ TEST_F(CalendarTest, WorkingDaysCountFromTheFirstDayUpToButNotIncludingTheLast) 
         clearHolidays();
         addHolidays(c.holidays);
         Calendar calendar(session());
-        EXPECT_EQ(calendar.DiasUteis(c.from, c.to), c.expected) << c.name;
+        EXPECT_EQ(calendar.workingDays(c.from, c.to), c.expected) << c.name;
     }
 }
 
 TEST_F(CalendarTest, HolidaysAreReadOnceForTheLifeOfTheCalendar) {
     Calendar calendar(session());
-    EXPECT_EQ(calendar.Datafinal(0, d(2024, 3, 6)), d(2024, 3, 6));
+    EXPECT_EQ(calendar.dueDate(0, d(2024, 3, 6)), d(2024, 3, 6));
     addHolidays({{6, 3}});
-    EXPECT_EQ(calendar.Datafinal(0, d(2024, 3, 6)), d(2024, 3, 6));
-    EXPECT_EQ(Calendar(session()).Datafinal(0, d(2024, 3, 6)), d(2024, 3, 7));
+    EXPECT_EQ(calendar.dueDate(0, d(2024, 3, 6)), d(2024, 3, 6));
+    EXPECT_EQ(Calendar(session()).dueDate(0, d(2024, 3, 6)), d(2024, 3, 7));
 }
 
 TEST_F(CalendarTest, CertificateDaysCountOnlyCertificatesInForceForTheStudent) {
@@ -155,13 +155,13 @@ TEST_F(CalendarTest, CertificateDaysCountOnlyCertificatesInForceForTheStudent) {
         {"nothing in force", d(2024, 4, 1), d(2024, 4, 30), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(calendar.DiasAtestado(student, c.from, c.to), c.expected) << c.name;
+        EXPECT_EQ(calendar.certificateDays(student, c.from, c.to), c.expected) << c.name;
 }
 
 TEST_F(CalendarTest, CertificateDaysIgnoreTheTimeOfDayStored) {
     addCertificate(7, QDateTime(d(2024, 3, 5), QTime(8, 30)),
                    QDateTime(d(2024, 3, 7), QTime(17, 0)));
-    EXPECT_EQ(Calendar(session()).DiasAtestado(7, d(2024, 3, 4), d(2024, 3, 11)), 3);
+    EXPECT_EQ(Calendar(session()).certificateDays(7, d(2024, 3, 4), d(2024, 3, 11)), 3);
 }
 
 // A certificate day that is a holiday was never counted late, so it excuses nothing.
@@ -171,17 +171,16 @@ TEST_F(CalendarTest, CertificateDayOnAHolidayIsStillTakenOff) {
     addHolidays({{6, 3}});
     addCertificate(7, d(2024, 3, 6), d(2024, 3, 6));
     Calendar calendar(session());
-    EXPECT_EQ(calendar.DiasAtestado(7, d(2024, 3, 4), d(2024, 3, 11)), 1);
+    EXPECT_EQ(calendar.certificateDays(7, d(2024, 3, 4), d(2024, 3, 11)), 1);
     session().clock.pin(d(2024, 3, 11));
-    EXPECT_EQ(calendar.DiasDeAtraso(Calendar::studentKind, 7, d(2024, 3, 4)), 3);
-    EXPECT_EQ(session().messages.shownTexts(),
-              QStringList{"Encontrei dias em atestado e descontei"});
+    EXPECT_EQ(calendar.daysLate(Calendar::studentKind, 7, d(2024, 3, 4)), 3);
+    EXPECT_EQ(prompts().shownTexts(), QStringList{"Encontrei dias em atestado e descontei"});
 }
 
 // A certificate of one March excuses that March only, however long the loan is overdue.
 TEST_F(CalendarTest, CertificateDaysAreDatesNotDaysOfTheYear) {
     addCertificate(7, d(2023, 3, 6), d(2023, 3, 10));
-    EXPECT_EQ(Calendar(session()).DiasAtestado(7, d(2023, 3, 1), d(2024, 3, 20)), 5);
+    EXPECT_EQ(Calendar(session()).certificateDays(7, d(2023, 3, 1), d(2024, 3, 20)), 5);
 }
 
 TEST_F(CalendarTest, DaysLateTakeOffAStudentsCertificateDaysAndSaySo) {
@@ -213,10 +212,9 @@ TEST_F(CalendarTest, DaysLateTakeOffAStudentsCertificateDaysAndSaySo) {
     for (const Case& c : cases) {
         m_db->execute("delete from Atestado");
         addCertificate(student, c.first, c.last, c.ef);
-        session().messages.clearShown();
+        prompts().clearShown();
         Calendar calendar(session());
-        EXPECT_EQ(calendar.DiasDeAtraso(c.kind, student, c.due), c.expected) << c.name;
-        EXPECT_EQ(session().messages.shownTexts(), c.tells ? QStringList{told} : QStringList{})
-            << c.name;
+        EXPECT_EQ(calendar.daysLate(c.kind, student, c.due), c.expected) << c.name;
+        EXPECT_EQ(prompts().shownTexts(), c.tells ? QStringList{told} : QStringList{}) << c.name;
     }
 }

@@ -66,7 +66,8 @@ TEST_F(LoanDeskCheckout, EachRuleRefusesWithItsMessage) {
         std::function<void()> arrange;
         const char* tombo;
         QString shown;
-        bool answerYes = false;
+        // The answer to the question the refusal asks, if it asks one.
+        std::optional<bool> answer;
     };
     const QDate earlier(2024, 3, 1);
     const Case cases[] = {
@@ -118,7 +119,8 @@ TEST_F(LoanDeskCheckout, EachRuleRefusesWithItsMessage) {
          },
          "1041",
          "RESERVA|Exemplar Reservado para outro usuário!\rQuer visualizar a lista de Reservas "
-         "dele?"},
+         "dele?",
+         false},
     };
     for (const Case& c : cases) {
         clearCirculation();
@@ -128,8 +130,8 @@ TEST_F(LoanDeskCheckout, EachRuleRefusesWithItsMessage) {
         const int statusBefore = copyStatus(QString(c.tombo).toInt());
         auto desk = openDesk(1, studentFined);
         takeShown();
-        if (c.answerYes)
-            session().messages.queueAnswer(true);
+        if (c.answer)
+            prompts().queueAnswer(*c.answer);
         const CopyEntry entry = desk->addCopy(c.tombo);
         EXPECT_EQ(entry.result, CopyEntry::Result::Refused) << c.name;
         EXPECT_TRUE(entry.clearCopyBox) << c.name;
@@ -173,12 +175,12 @@ TEST_F(LoanDeskCheckout, SoftLimitsAskAndLendOnYes) {
         c.arrange();
         auto desk = openDesk(1, studentFined);
         takeShown();
-        session().messages.queueAnswer(false);
+        prompts().queueAnswer(false);
         EXPECT_EQ(desk->addCopy("1041").result, CopyEntry::Result::Refused) << c.name;
         EXPECT_EQ(takeShown(), QStringList{c.question}) << c.name;
         EXPECT_EQ(openLoansOf(1041), 0) << c.name;
 
-        session().messages.queueAnswer(true);
+        prompts().queueAnswer(true);
         EXPECT_EQ(desk->addCopy("1041").result, CopyEntry::Result::Lent) << c.name;
         EXPECT_EQ(takeShown(), QStringList{c.question}) << c.name;
         EXPECT_EQ(openLoansOf(1041), 1) << c.name;
@@ -198,9 +200,9 @@ TEST_F(LoanDeskCheckout, RulesRunInOrderAndTheFirstRefusalStops) {
               QStringList{"- LIMITES -|Limite de Exemplares do Usuário Ultrapassado: 2"});
 
     session().soft_limits = true;
-    session().messages.queueAnswer(true);
-    session().messages.queueAnswer(true);
-    session().messages.queueAnswer(false);
+    prompts().queueAnswer(true);
+    prompts().queueAnswer(true);
+    prompts().queueAnswer(false);
     EXPECT_EQ(desk->addCopy("1041").result, CopyEntry::Result::Refused);
     const QStringList asked = takeShown();
     ASSERT_EQ(asked.size(), 3);
@@ -219,7 +221,7 @@ TEST_F(LoanDeskCheckout, TheLoanLimitCountsOnlyTheSelectedTerm) {
     EXPECT_EQ(desk->addCopy("1031").result, CopyEntry::Result::Lent);
     // Two loans under the week term now.
     EXPECT_EQ(desk->addCopy("1041").result, CopyEntry::Result::Refused);
-    EXPECT_EQ(session().messages.lastText(), "Limite de Exemplares do Usuário Ultrapassado: 2");
+    EXPECT_EQ(prompts().lastText(), "Limite de Exemplares do Usuário Ultrapassado: 2");
 }
 
 TEST_F(LoanDeskCheckout, ATitleMayBeBorrowedAgainOnlyAfterTheTermsNumberOfDays) {
@@ -294,7 +296,7 @@ TEST_F(LoanDeskCheckout, TheAreaLimitAsksEvenWithoutSoftLimitsButSparesMadicAndC
     EXPECT_EQ(desk->addCopy("1045").result, CopyEntry::Result::Lent);
     EXPECT_TRUE(takeShown().isEmpty());
 
-    session().messages.queueAnswer(false); // do not cancel
+    prompts().queueAnswer(false); // do not cancel
     EXPECT_EQ(desk->addCopy("1041").result, CopyEntry::Result::Lent);
     EXPECT_EQ(takeShown(), QStringList{question});
 
@@ -326,7 +328,7 @@ TEST_F(LoanDeskCheckout, OnlyTheFirstPatronInTheQueueMayTakeAReservedCopy) {
 
     auto second = openDesk(1, studentFined);
     second->hooks.openReservationList = [&](int tombo) { listed << tombo; };
-    session().messages.queueAnswer(true);
+    prompts().queueAnswer(true);
     EXPECT_EQ(second->addCopy("1001").result, CopyEntry::Result::Refused);
     EXPECT_EQ(listed, QList<int>{1001});
     EXPECT_TRUE(second->copyLabel().isEmpty());
@@ -377,7 +379,7 @@ TEST_F(LoanDeskCheckout, ScanningAnAvailableCopyWithoutAPatronOffersItsStatement
     auto desk = openDesk();
     desk->hooks.openCopyStatement = [&](int tombo) { statements << tombo; };
     for (bool yes : {false, true}) {
-        session().messages.queueAnswer(yes);
+        prompts().queueAnswer(yes);
         const CopyEntry entry = desk->addCopy("1011");
         EXPECT_EQ(entry.result, CopyEntry::Result::HolderNotFound);
         EXPECT_EQ(entry.focus, DeskFocus::CopyBox);
@@ -438,15 +440,15 @@ TEST_F(LoanDeskCheckout, TheDueDateOfANewLoanCanBeChangedToAnyDate) {
 
     for (const char* bad : {"31/02/2024", "amanhã", ""}) {
         EXPECT_FALSE(desk->changeDueDate(0, bad)) << bad;
-        EXPECT_TRUE(session().messages.lastText().startsWith("Erro: ")) << bad;
+        EXPECT_TRUE(prompts().lastText().startsWith("Erro: ")) << bad;
     }
     EXPECT_EQ(loanDate(loan, "DataPrevistaDevolucao"), QDate(2024, 3, 23));
 
-    session().messages.queueInput("2/4/2024");
+    prompts().queueInput("2/4/2024");
     EXPECT_TRUE(desk->askDueDate(0));
-    EXPECT_EQ(session().messages.shown().at(session().messages.shown().size() - 1).title,
-              "Informar a Data");
+    EXPECT_EQ(prompts().shown().at(prompts().shown().size() - 1).title, "Informar a Data");
     EXPECT_EQ(loanDate(loan, "DataPrevistaDevolucao"), QDate(2024, 4, 2));
-    EXPECT_FALSE(desk->askDueDate(0)); // cancelled
+    prompts().queueCancelledInput();
+    EXPECT_FALSE(desk->askDueDate(0));
     EXPECT_EQ(desk->newLoans().at(0).DataDevolucao, QDate(2024, 4, 2));
 }

@@ -115,7 +115,7 @@ TEST_F(LoanDeskConfirm, TheFinesQuestionFollowsDaysLateAndTheStudentsGrade) {
         takeShown();
         // Only the copy that is not late comes back: the question counts every listed loan.
         desk->returnRow(1, true);
-        session().messages.queueAnswer(true);
+        prompts().queueAnswer(true);
         EXPECT_TRUE(desk->confirm()) << c.name;
         if (c.asked) {
             EXPECT_EQ(takeShown(), QStringList{"- MULTAS -|Deseja Quitar a(s) Multa(s) agora?"})
@@ -147,7 +147,7 @@ TEST_F(LoanDeskConfirm, CancelUndoesLoansReturnsAndRenewalsExactly) {
     session().soft_limits = true;
     auto desk = openDesk(2, teacher);
     for (const char* tombo : {"1031", "1041"}) {
-        session().messages.queueAnswer(true); // lend although a loan is overdue
+        prompts().queueAnswer(true); // lend although a loan is overdue
         ASSERT_EQ(desk->addCopy(tombo).result, CopyEntry::Result::Lent) << tombo;
     }
     desk->returnRow(0, true); // with a fine
@@ -176,7 +176,7 @@ TEST_F(LoanDeskConfirm, FinesButtonCancelsTheVisitBeforeOpeningTheFinesWindow) {
                       .arg(code)
                       .arg(count("select count(*) from bib_retirada"));
     };
-    desk->multas();
+    desk->openFines();
     EXPECT_EQ(opened, QStringList{"2 20 loans 1"});
     EXPECT_EQ(copyStatus(1021), 1);
     EXPECT_FALSE(desk->patronLoaded());

@@ -126,8 +126,9 @@ std::unique_ptr<LoanDesk> LoanDeskFixture::openDesk(Session& on, int kind, int c
     desk->open();
     if (kind != 1)
         desk->setKind(kind);
-    if (code != 0)
+    if (code != 0) {
         EXPECT_EQ(desk->loadPatron(QString::number(code)), PatronLoad::Loaded);
+    }
     return desk;
 }
 
@@ -154,9 +155,9 @@ int LoanDeskFixture::count(const QString& sql, const Params& params) {
 
 QStringList LoanDeskFixture::takeShown() {
     QStringList shown;
-    for (const Messages::Shown& s : session().messages.shown())
+    for (const ScriptedPrompter::Shown& s : prompts().shown())
         shown << s.title + "|" + s.text;
-    session().messages.clearShown();
+    prompts().clearShown();
     return shown;
 }
 

@@ -2,7 +2,7 @@
 
 #include "circulation/loan_desk.h"
 #include "data/dialect.h"
-#include "shell/session_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QDate>
 #include <memory>

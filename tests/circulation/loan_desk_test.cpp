@@ -21,13 +21,12 @@ TEST_F(LoanDeskTest, OpensOnTheStudentKindWithItsFirstTermAndTheRememberedReceip
     };
     for (const Case& c : cases) {
         if (c.semRecibo)
-            session().grava_ini("config", "sem_recibo", c.semRecibo);
+            session().setIniValue("config", "sem_recibo", c.semRecibo);
         if (c.nVias)
-            session().grava_ini("bib_emp", "n_vias", c.nVias);
+            session().setIniValue("bib_emp", "n_vias", c.nVias);
         LoanDesk desk(session());
         desk.open();
         EXPECT_EQ(desk.receiptCopies(), c.expected) << c.name;
-        EXPECT_TRUE(session().loan_desk_open) << c.name;
         EXPECT_EQ(desk.kind(), 1) << c.name;
         EXPECT_EQ(desk.term().CodigoPrazo, studentWeek) << c.name;
         EXPECT_TRUE(desk.patronLabel().isEmpty() && desk.copyLabel().isEmpty()) << c.name;
@@ -48,12 +47,11 @@ TEST_F(LoanDeskTest, OpensOnTheStudentKindWithItsFirstTermAndTheRememberedReceip
 
     desk.setReceiptCopies(1);
     EXPECT_TRUE(desk.close());
-    EXPECT_FALSE(session().loan_desk_open);
-    EXPECT_EQ(session().ler_ini("bib_emp", "n_vias", ""), "1");
+    EXPECT_EQ(session().iniValue("bib_emp", "n_vias", ""), "1");
 }
 
 TEST_F(LoanDeskTest, TheSelectedTermsValuesAreCopiedAndAMissingTermLeavesThem) {
-    session().grava_ini("config", "sem_recibo", "0");
+    session().setIniValue("config", "sem_recibo", "0");
     LoanDesk desk(session());
     desk.open();
     // Opening, the remembered copies win over the first term's.
@@ -113,7 +111,7 @@ TEST_F(LoanDeskTest, LoadsThePatronByCodeOrStudentCard) {
         {"empty box", 1, "", PatronLoad::Ignored, "", "", true},
     };
     for (const Case& c : cases) {
-        session().messages.clearShown();
+        prompts().clearShown();
         auto desk = openDesk(c.kind);
         EXPECT_EQ(desk->loadPatron(c.typed), c.expected) << c.name;
         EXPECT_EQ(desk->patronLabel(), QString(c.label)) << c.name;
@@ -186,7 +184,6 @@ TEST_F(LoanDeskTest, APatronStaysLoadedUntilTheVisitEndsAndTheDeskCannotCloseMea
     EXPECT_EQ(desk->loadPatron("30"), PatronLoad::Ignored);
     EXPECT_EQ(desk->patronLabel(), "PROFESSORA HELENA");
     EXPECT_FALSE(desk->close());
-    EXPECT_TRUE(session().loan_desk_open);
 
     desk->cancel();
     EXPECT_FALSE(desk->patronLoaded());

@@ -27,9 +27,9 @@ void ReceiptsFixture::SetUp() {
     s.institution_name = "ESCOLA SÃO JOSÉ";
     s.library_name = "BIBLIOTECA CENTRAL";
     s.receipt_footer = "Até breve!";
-    s.grava_ini("config", "recibo_porta", port());
-    s.grava_ini("config", "sem_recibo", "0");
-    s.grava_ini("config", "recibo_corte", "#29#86#1");
+    s.setIniValue("config", "recibo_porta", port());
+    s.setIniValue("config", "sem_recibo", "0");
+    s.setIniValue("config", "recibo_corte", "#29#86#1");
 }
 
 void ReceiptsFixture::TearDown() {

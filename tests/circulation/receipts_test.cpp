@@ -1,13 +1,13 @@
 #include "receipts_fixture.h"
 
-#include "circulation/desk_receipts.h"
-#include "circulation/notifica_app.h"
-#include "circulation/receipt_content.h"
-#include "circulation/recibo_direto.h"
-#include "circulation/recibo_email.h"
-#include "circulation/recibo_win.h"
+#include "circulation/receipts/app_notice.h"
+#include "circulation/receipts/banded_receipt.h"
+#include "circulation/receipts/desk_receipts.h"
+#include "circulation/receipts/email_receipt.h"
+#include "circulation/receipts/raw_receipt.h"
+#include "circulation/receipts/receipt_content.h"
 #include "reports/engine/report_error.h"
-#include "reports/pdf_reader.h"
+#include "support/pdf_reader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -33,7 +33,7 @@ bool holds(const QString& text, const QString& words) {
 
 } // namespace
 
-class ReciboTest : public ReceiptsFixture {
+class ReceiptsTest : public ReceiptsFixture {
 protected:
     ReceiptContent content() { return ReceiptContent::from(session(), visit()); }
     QList<int> m_pauses;
@@ -44,7 +44,7 @@ protected:
 
 // --- What the receipts tell -------------------------------------------------------------------
 
-TEST_F(ReciboTest, SectionsFollowTheGridsAndOnlyLateCopiesFromFiningShelvesShowAFine) {
+TEST_F(ReceiptsTest, SectionsFollowTheGridsAndOnlyLateCopiesFromFiningShelvesShowAFine) {
     const ReceiptContent c = content();
     EXPECT_EQ(c.moment(), "13/03/2024 09:00:00");
     ASSERT_EQ(c.loans.size(), 2);
@@ -61,7 +61,7 @@ TEST_F(ReciboTest, SectionsFollowTheGridsAndOnlyLateCopiesFromFiningShelvesShowA
     EXPECT_FALSE(c.returns[1].fine); // its shelf does not fine
 }
 
-TEST_F(ReciboTest, AFineNeedsTheDeskToApplyFinesAndTheCopyToBeLate) {
+TEST_F(ReceiptsTest, AFineNeedsTheDeskToApplyFinesAndTheCopyToBeLate) {
     struct Case {
         bool finesApply;
         int days;
@@ -78,7 +78,7 @@ TEST_F(ReciboTest, AFineNeedsTheDeskToApplyFinesAndTheCopyToBeLate) {
 
 // --- E-mail -----------------------------------------------------------------------------------
 
-TEST_F(ReciboTest, EmailHtmlListsLoansRenewalsAndReturnsWithTheirFines) {
+TEST_F(ReceiptsTest, EmailHtmlListsLoansRenewalsAndReturnsWithTheirFines) {
     const QString loans =
         "1) 1011 - IRACEMA V.1\r\n   * DATA DEVOLUÇÃO: <b>20/03/2024</b>\r\n<br />"
         "2) 1021 - O CORTICO V.1\r\n   * DATA DEVOLUÇÃO: <b>13/03/2024</b> (CONSULTA LOCAL)"
@@ -86,7 +86,7 @@ TEST_F(ReciboTest, EmailHtmlListsLoansRenewalsAndReturnsWithTheirFines) {
     const QString renewals =
         "1) 1031 - MEMORIAS POSTUMAS\r\n   * DATA DEVOLUCAO: <b>20/03/2024</b>\r\n<br /><br />";
     EXPECT_EQ(
-        ReciboEmail::html(session(), content()),
+        EmailReceipt::html(session(), content()),
         crlfJoined(
             {"<html lang=\"pt-br\"><font face=verdana size=2>", "<b>ESCOLA SÃO JOSÉ</b><br />",
              "<b>BIBLIOTECA CENTRAL</b><br />", "COMPROVANTE DE MOVIMENTAÇÃO - 13/03/2024 09:00:00",
@@ -96,11 +96,11 @@ TEST_F(ReciboTest, EmailHtmlListsLoansRenewalsAndReturnsWithTheirFines) {
              "Até breve!", "<br />Mensagem automática do Nuvo", "</font></html>"}));
 }
 
-TEST_F(ReciboTest, EmailLeavesOutEmptySections) {
+TEST_F(ReceiptsTest, EmailLeavesOutEmptySections) {
     ConfirmedTransactions done = visit();
     done.newLoans.clear();
     done.currentLoans = {done.currentLoans[3]}; // one return without a fine
-    const QString html = ReciboEmail::html(session(), ReceiptContent::from(session(), done));
+    const QString html = EmailReceipt::html(session(), ReceiptContent::from(session(), done));
     EXPECT_EQ(html, crlfJoined({"<html lang=\"pt-br\"><font face=verdana size=2>",
                                 "<b>ESCOLA SÃO JOSÉ</b><br />", "<b>BIBLIOTECA CENTRAL</b><br />",
                                 "COMPROVANTE DE MOVIMENTAÇÃO - 13/03/2024 09:00:00", "<br />",
@@ -109,21 +109,21 @@ TEST_F(ReciboTest, EmailLeavesOutEmptySections) {
                                 "<br />Mensagem automática do Nuvo", "</font></html>"}));
 }
 
-TEST_F(ReciboTest, EmailIsQueuedForThePatronsAddress) {
-    ReciboEmail email(session());
+TEST_F(ReceiptsTest, EmailIsQueuedForThePatronsAddress) {
+    EmailReceipt email(session());
     const ReceiptContent c = content();
     ASSERT_TRUE(email.queue(c));
     QSqlQuery q = m_db->exec("select unidade, texto_html, para, assunto, sede from job_email");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "U1");
-    EXPECT_EQ(q.value(1).toString(), ReciboEmail::html(session(), c));
+    EXPECT_EQ(q.value(1).toString(), EmailReceipt::html(session(), c));
     EXPECT_EQ(q.value(2).toString(), "ana@escola.br");
     EXPECT_EQ(q.value(3).toString(), "RECIBO");
     EXPECT_EQ(q.value(4).toInt(), 0);
     EXPECT_FALSE(q.next());
 }
 
-TEST_F(ReciboTest, EmailNeedsAValidAddressOfAKnownKindAndTheLibrarysMail) {
+TEST_F(ReceiptsTest, EmailNeedsAValidAddressOfAKnownKindAndTheLibrarysMail) {
     m_db->execute("update alu set email = 'bruno@@escola' where cod_alu = 502");
     struct Case {
         int kind;
@@ -137,22 +137,22 @@ TEST_F(ReciboTest, EmailNeedsAValidAddressOfAKnownKindAndTheLibrarysMail) {
         ConfirmedTransactions done = visit();
         done.CodigoTipoUsuario = c.kind;
         done.patronCode = c.code;
-        ReciboEmail(session()).queue(ReceiptContent::from(session(), done));
+        EmailReceipt(session()).queue(ReceiptContent::from(session(), done));
         EXPECT_EQ(m_db->scalar("select para from job_email").toString(), c.address)
             << c.kind << "/" << c.code.toStdString();
     }
 
     m_db->execute("delete from job_email");
     m_db->execute("update bib set google = 0");
-    EXPECT_FALSE(ReciboEmail(session()).queue(content()));
+    EXPECT_FALSE(EmailReceipt(session()).queue(content()));
     EXPECT_EQ(count("select count(*) from job_email"), 0);
 }
 
 // --- App notices ------------------------------------------------------------------------------
 
-TEST_F(ReciboTest, AppTextMarksLineEndsAndKeepsTitlesAsTheyAre) {
+TEST_F(ReceiptsTest, AppTextMarksLineEndsAndKeepsTitlesAsTheyAre) {
     EXPECT_EQ(
-        NotificaAPP::text(content()),
+        AppNotice::text(content()),
         crlfJoined({"ANA LÚCIA - 6A#", "EMPRÉSTIMO(S):#",
                     "1) 1011 - IRACEMA V.1#* DEVOLVER ATÉ: 20/03/2024#"
                     "2) 1021 - O CORTIÇO V.1#* DEVOLVER ATÉ: 13/03/2024##",
@@ -161,44 +161,43 @@ TEST_F(ReciboTest, AppTextMarksLineEndsAndKeepsTitlesAsTheyAre) {
                     "DIAS ATRASO: 3 VALOR MULTA: R$(1,50) #", "2) 1042 - SENHORA#"}));
 }
 
-TEST_F(ReciboTest, AppLoginsNameTheAccountAndItsKind) {
-    using Account = NotificaAPP::Account;
-    EXPECT_EQ(NotificaAPP::accountOf("a501@escola.app"), (Account{501, 5}));
-    EXPECT_EQ(NotificaAPP::accountOf("r77@escola.app"), (Account{77, 4}));
-    EXPECT_EQ(NotificaAPP::accountOf("r77@"), (Account{77, 4}));
+TEST_F(ReceiptsTest, AppLoginsNameTheAccountAndItsKind) {
+    using Account = AppNotice::Account;
+    EXPECT_EQ(AppNotice::accountOf("a501@escola.app"), (Account{501, 5}));
+    EXPECT_EQ(AppNotice::accountOf("r77@escola.app"), (Account{77, 4}));
+    EXPECT_EQ(AppNotice::accountOf("r77@"), (Account{77, 4}));
     for (const char* login : {"x5@escola.app", "a@escola.app", "aX1@escola.app", "a501", ""})
-        EXPECT_FALSE(NotificaAPP::accountOf(login)) << login;
+        EXPECT_FALSE(AppNotice::accountOf(login)) << login;
 }
 
-TEST_F(ReciboTest, AppNoticeGoesToTheStudentAndTheGuardiansWhoFollowTheDiary) {
-    EXPECT_EQ(NotificaAPP(session()).accounts(501),
-              (QList<NotificaAPP::Account>{{501, 5}, {77, 4}}));
-    EXPECT_EQ(NotificaAPP(session()).queue(content()), 2);
+TEST_F(ReceiptsTest, AppNoticeGoesToTheStudentAndTheGuardiansWhoFollowTheDiary) {
+    EXPECT_EQ(AppNotice(session()).accounts(501), (QList<AppNotice::Account>{{501, 5}, {77, 4}}));
+    EXPECT_EQ(AppNotice(session()).queue(content()), 2);
     EXPECT_EQ(queuedNotices(), (QStringList{"77/4", "501/5"}));
     QSqlQuery q = m_db->exec("select titulo, texto, tipo from job");
     while (q.next()) {
         EXPECT_EQ(q.value(0).toString(), "MOVIMENTAÇÃO BIBLIOTECA");
-        EXPECT_EQ(q.value(1).toString(), NotificaAPP::text(content()));
+        EXPECT_EQ(q.value(1).toString(), AppNotice::text(content()));
         EXPECT_EQ(q.value(2).toString(), "BIBLIOTECA");
     }
 }
 
-TEST_F(ReciboTest, NoAppNoticeForTeachersStaffOrWhenTheLibraryDoesNotSendThem) {
+TEST_F(ReceiptsTest, NoAppNoticeForTeachersStaffOrWhenTheLibraryDoesNotSendThem) {
     for (int kind : {2, 3}) {
         ConfirmedTransactions done = visit();
         done.CodigoTipoUsuario = kind;
-        EXPECT_EQ(NotificaAPP(session()).queue(ReceiptContent::from(session(), done)), 0);
+        EXPECT_EQ(AppNotice(session()).queue(ReceiptContent::from(session(), done)), 0);
     }
     m_db->execute("update bib set notifica_app = 0");
-    EXPECT_EQ(NotificaAPP(session()).queue(content()), 0);
+    EXPECT_EQ(AppNotice(session()).queue(content()), 0);
     EXPECT_TRUE(queuedNotices().isEmpty());
 }
 
-TEST_F(ReciboTest, ARefusedAccountIsReportedAndTheNextOneStillGetsItsNotice) {
+TEST_F(ReceiptsTest, ARefusedAccountIsReportedAndTheNextOneStillGetsItsNotice) {
     m_db->execute("insert into job (cod_alu, funcao, titulo, texto, tipo) values "
                   "(501, 5, 'ANTERIOR', '', 'BIBLIOTECA')");
     m_db->execute("create unique index ux_job_conta on job (cod_alu)");
-    EXPECT_EQ(NotificaAPP(session()).queue(content()), 1);
+    EXPECT_EQ(AppNotice(session()).queue(content()), 1);
     const QStringList shown = takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Nuvo|ERRO: ")) << shown[0].toStdString();
@@ -207,19 +206,19 @@ TEST_F(ReciboTest, ARefusedAccountIsReportedAndTheNextOneStillGetsItsNotice) {
 
 // --- Raw receipt ------------------------------------------------------------------------------
 
-TEST_F(ReciboTest, RawReceiptBytesForAKnownVisit) {
-    EXPECT_TRUE(ReciboDireto(session(), recordPause()).print(content()));
+TEST_F(ReceiptsTest, RawReceiptBytesForAKnownVisit) {
+    EXPECT_TRUE(RawReceipt(session(), recordPause()).print(content()));
     EXPECT_EQ(printed(), fixtureBytes("recibo_direto.bin"));
     EXPECT_EQ(m_pauses, (QList<int>{500, 500})); // two copies, a pause after each
 }
 
-TEST_F(ReciboTest, ShortRawReceiptDropsTheSignaturesButKeepsTheFooter) {
+TEST_F(ReceiptsTest, ShortRawReceiptDropsTheSignaturesButKeepsTheFooter) {
     session().short_receipt = true;
-    EXPECT_TRUE(ReciboDireto(session(), recordPause()).print(content()));
+    EXPECT_TRUE(RawReceipt(session(), recordPause()).print(content()));
     EXPECT_EQ(printed(), fixtureBytes("recibo_direto_reduzido.bin"));
 }
 
-TEST_F(ReciboTest, OperatorLoginIsPaddedUnderItsSignatureRule) {
+TEST_F(ReceiptsTest, OperatorLoginIsPaddedUnderItsSignatureRule) {
     struct Case {
         QString login;
         int blanks;
@@ -228,7 +227,7 @@ TEST_F(ReciboTest, OperatorLoginIsPaddedUnderItsSignatureRule) {
                           Case{"ABCDEFGHIJKLMNOPQRST", 0}}) {
         session().operator_login = c.login;
         const QStringList lines =
-            ReciboDireto::text(session(), content(), ReceiptCodes::fromSettings(session()))
+            RawReceipt::text(session(), content(), ReceiptCodes::fromSettings(session()))
                 .split("\r\n");
         const QString expected =
             "\x1bP" + c.login + QString(c.blanks, ' ') + "            ASS. USUARIO";
@@ -236,7 +235,7 @@ TEST_F(ReciboTest, OperatorLoginIsPaddedUnderItsSignatureRule) {
     }
 }
 
-TEST_F(ReciboTest, NoRawReceiptWhenTheWorkstationPrintsNoneOrNoCopiesAreAsked) {
+TEST_F(ReceiptsTest, NoRawReceiptWhenTheWorkstationPrintsNoneOrNoCopiesAreAsked) {
     struct Case {
         QString semRecibo; // empty: the key is missing
         int copies;
@@ -251,15 +250,15 @@ TEST_F(ReciboTest, NoRawReceiptWhenTheWorkstationPrintsNoneOrNoCopiesAreAsked) {
         ConfirmedTransactions done = visit();
         done.receiptCopies = c.copies;
         EXPECT_TRUE(
-            ReciboDireto(session(), recordPause()).print(ReceiptContent::from(session(), done)));
+            RawReceipt(session(), recordPause()).print(ReceiptContent::from(session(), done)));
         EXPECT_FALSE(QFile::exists(port())) << c.semRecibo.toStdString() << " " << c.copies;
     }
     EXPECT_TRUE(m_pauses.isEmpty());
 }
 
-TEST_F(ReciboTest, APrinterPortThatFailsShowsWhatToDoAndEndsTheReceipt) {
-    session().grava_ini("config", "recibo_porta", tempPath("sem-pasta/recibo.txt"));
-    EXPECT_FALSE(ReciboDireto(session(), recordPause()).print(content()));
+TEST_F(ReceiptsTest, APrinterPortThatFailsShowsWhatToDoAndEndsTheReceipt) {
+    session().setIniValue("config", "recibo_porta", tempPath("sem-pasta/recibo.txt"));
+    EXPECT_FALSE(RawReceipt(session(), recordPause()).print(content()));
     const QStringList shown = takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(
@@ -273,10 +272,10 @@ TEST_F(ReciboTest, APrinterPortThatFailsShowsWhatToDoAndEndsTheReceipt) {
 
 // --- Banded receipt ---------------------------------------------------------------------------
 
-TEST_F(ReciboTest, ReceiptTableHoldsLoansRenewalsAndReturnsInOrder) {
+TEST_F(ReceiptsTest, ReceiptTableHoldsLoansRenewalsAndReturnsInOrder) {
     ConfirmedTransactions done = visit();
     done.newLoans[0].Titulo = QString(70, 'X');
-    ReciboWin receipt(session());
+    BandedReceipt receipt(session());
     receipt.fillTable(ReceiptContent::from(session(), done));
     receipt.fillTable(ReceiptContent::from(session(), done)); // made anew, not added to
     QStringList rows;
@@ -298,7 +297,7 @@ TEST_F(ReciboTest, ReceiptTableHoldsLoansRenewalsAndReturnsInOrder) {
                      "5|DEVOLUÇÕES:|1042|SENHORA|NULL"}));
 }
 
-TEST_F(ReciboTest, BandedReceiptPdfShowsTheVisit) {
+TEST_F(ReceiptsTest, BandedReceiptPdfShowsTheVisit) {
     const QString path = tempPath("recibo.pdf");
     saveDeskReceiptPdf(session(), visit(), path);
     const QSizeF size = nuvo::test::pdfPageSizeMm(path);
@@ -319,7 +318,7 @@ TEST_F(ReciboTest, BandedReceiptPdfShowsTheVisit) {
     EXPECT_FALSE(text.contains("FUNCIONÁRIO"));
 }
 
-TEST_F(ReciboTest, ShortBandedReceiptLosesItsWholeSummary) {
+TEST_F(ReceiptsTest, ShortBandedReceiptLosesItsWholeSummary) {
     session().short_receipt = true;
     const QString path = tempPath("recibo.pdf");
     saveDeskReceiptPdf(session(), visit(), path);
@@ -329,18 +328,18 @@ TEST_F(ReciboTest, ShortBandedReceiptLosesItsWholeSummary) {
         EXPECT_FALSE(holds(text, QString::fromUtf8(absent))) << absent;
 }
 
-TEST_F(ReciboTest, BandedReceiptPrintsOnlyWhenTheWorkstationPrintsReceipts) {
-    session().grava_ini("config", "recibo_imp", "IMPRESSORA QUE NAO EXISTE");
-    session().grava_ini("config", "sem_recibo", "1");
-    EXPECT_NO_THROW(ReciboWin(session(), recordPause()).print(content()));
-    session().grava_ini("config", "sem_recibo", "0");
-    EXPECT_THROW(ReciboWin(session(), recordPause()).print(content()), report::ReportError);
+TEST_F(ReceiptsTest, BandedReceiptPrintsOnlyWhenTheWorkstationPrintsReceipts) {
+    session().setIniValue("config", "recibo_imp", "IMPRESSORA QUE NAO EXISTE");
+    session().setIniValue("config", "sem_recibo", "1");
+    EXPECT_NO_THROW(BandedReceipt(session(), recordPause()).print(content()));
+    session().setIniValue("config", "sem_recibo", "0");
+    EXPECT_THROW(BandedReceipt(session(), recordPause()).print(content()), report::ReportError);
     EXPECT_TRUE(m_pauses.isEmpty());
 }
 
 // --- Everything at confirmation ---------------------------------------------------------------
 
-TEST_F(ReciboTest, ConfirmationQueuesMailAndAppThenPrintsThenTellsTheQueue) {
+TEST_F(ReceiptsTest, ConfirmationQueuesMailAndAppThenPrintsThenTellsTheQueue) {
     reserve(1001, 2, teacher, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     QList<QByteArray> receipts;
     issueDeskReceipts(session(), visit(), nullptr, [&](int ms) {
@@ -356,7 +355,7 @@ TEST_F(ReciboTest, ConfirmationQueuesMailAndAppThenPrintsThenTellsTheQueue) {
     EXPECT_TRUE(takeShown().isEmpty());
 }
 
-TEST_F(ReciboTest, NoPaperWithoutCopiesButMailAndAppStillGoOut) {
+TEST_F(ReceiptsTest, NoPaperWithoutCopiesButMailAndAppStillGoOut) {
     ConfirmedTransactions done = visit();
     done.receiptCopies = 0;
     issueDeskReceipts(session(), done, nullptr, recordPause());
@@ -365,9 +364,9 @@ TEST_F(ReciboTest, NoPaperWithoutCopiesButMailAndAppStillGoOut) {
     EXPECT_EQ(count("select count(*) from job"), 2);
 }
 
-TEST_F(ReciboTest, AFailedReceiptIsShownAndTheNoticesAreStillTried) {
+TEST_F(ReceiptsTest, AFailedReceiptIsShownAndTheNoticesAreStillTried) {
     reserve(1001, 2, teacher, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
-    session().grava_ini("config", "recibo_porta", tempPath("sem-pasta/recibo.txt"));
+    session().setIniValue("config", "recibo_porta", tempPath("sem-pasta/recibo.txt"));
     issueDeskReceipts(session(), visit(), nullptr, recordPause());
     const QStringList shown = takeShown();
     ASSERT_EQ(shown.size(), 2);
@@ -376,10 +375,10 @@ TEST_F(ReciboTest, AFailedReceiptIsShownAndTheNoticesAreStillTried) {
         << shown[1].toStdString();
 }
 
-TEST_F(ReciboTest, ABandedReceiptThatCannotPrintIsShownAndTheNoticesGoOut) {
+TEST_F(ReceiptsTest, ABandedReceiptThatCannotPrintIsShownAndTheNoticesGoOut) {
     reserve(1001, 2, teacher, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
-    session().grava_ini("config", "recibo_modo", "win");
-    session().grava_ini("config", "recibo_imp", "IMPRESSORA QUE NAO EXISTE");
+    session().setIniValue("config", "recibo_modo", "win");
+    session().setIniValue("config", "recibo_imp", "IMPRESSORA QUE NAO EXISTE");
     issueDeskReceipts(session(), visit(), nullptr, recordPause());
     const QStringList shown = takeShown();
     ASSERT_EQ(shown.size(), 1);

@@ -1,10 +1,10 @@
 #include "loan_desk_fixture.h"
 
 #include "circulation/read_only_rows.h"
-#include "circulation/reservation_notices.h"
+#include "circulation/receipts/reservation_notices.h"
 #include "circulation/reservations.h"
-#include "circulation/treserva.h"
-#include "circulation/treserva_lista.h"
+#include "circulation/windows/reservation_dialog.h"
+#include "circulation/windows/reservation_queue_dialog.h"
 #include "common/cp1252.h"
 #include "data/dialect.h"
 
@@ -47,7 +47,7 @@ protected:
             return;
         session().institution_name = "Escola Estadual São José";
         session().library_name = "Biblioteca Central";
-        session().grava_ini("config", "recibo_porta", port());
+        session().setIniValue("config", "recibo_porta", port());
     }
 
     QString port() const { return tempPath("recibo.txt"); }
@@ -121,6 +121,8 @@ TEST_F(ReservationsTest, EveryRefusalStopsBeforeAnythingIsStored) {
     const int before = reservations();
     Reservations rules(session());
     for (const Case& c : cases) {
+        if (c.result == Result::Declined)
+            prompts().queueAnswer(false);
         const ReserveOutcome outcome = rules.reserve(c.kind, c.code, c.tombo);
         EXPECT_EQ(outcome.result, c.result) << c.name;
         EXPECT_EQ(outcome.copyLabel, c.label) << c.name;
@@ -144,7 +146,7 @@ TEST_F(ReservationsTest, ReservationsQueueByTheMomentTheyWereMade) {
     int expectedKey = 1;
     for (const Step& s : steps) {
         session().clock.pin(s.at);
-        session().messages.queueAnswer(true);
+        prompts().queueAnswer(true);
         const ReserveOutcome outcome = rules.reserve(s.kind, QString::number(s.code), 1001);
         ASSERT_EQ(outcome.result, Result::Reserved);
         EXPECT_EQ(outcome.CodigoReserva, expectedKey++);
@@ -165,7 +167,7 @@ TEST_F(ReservationsTest, ReservationsQueueByTheMomentTheyWereMade) {
 TEST_F(ReservationsTest, AnAvailableCopyWithAQueueMayStillBeReserved) {
     // The copy came back and waits for the first patron in line.
     reserveCopy(1001, 1, studentFined, {{2024, 3, 1}, {10, 0}});
-    session().messages.queueAnswer(true);
+    prompts().queueAnswer(true);
     const ReserveOutcome outcome = Reservations(session()).reserve(2, "20", 1001);
     EXPECT_EQ(outcome.result, Result::Reserved);
     EXPECT_EQ(outcome.copyLabel, "DOM CASMURRO V.1 Disponivel (COM RESERVA)");
@@ -180,12 +182,13 @@ TEST_F(ReservationsTest, DeletingAskedAndConfirmedLogsEvent20) {
 
     const QList<ReservationQueueEntry> queue = reservationQueue(*m_db, 1001);
     ASSERT_EQ(queue.size(), 2);
-    EXPECT_FALSE(rules.deleteReservation(queue.first())); // "Não"
+    prompts().queueAnswer(false);
+    EXPECT_FALSE(rules.deleteReservation(queue.first()));
     EXPECT_EQ(takeShown(), QStringList{"Confirmação|Deseja Realmente Excluir a Reserva?"});
     EXPECT_EQ(reservations(), 2);
     EXPECT_EQ(count("select count(*) from BIB_Log"), 0);
 
-    session().messages.queueAnswer(true);
+    prompts().queueAnswer(true);
     EXPECT_TRUE(rules.deleteReservation(queue.first()));
     EXPECT_EQ(queueCodes(1001), QList<int>{teacher});
     QSqlQuery log = m_db->exec("select evento, usuario, descricao, data from BIB_Log");
@@ -279,13 +282,13 @@ TEST_F(ReservationsTest, WithoutTheEmailConditionsOnlyTheSlipIsPrinted) {
 TEST_F(ReservationsTest, APortThatCannotBeWrittenStopsTheNotices) {
     queueForDomCasmurro();
     m_db->execute("update bib set google = 1");
-    session().grava_ini("config", "recibo_porta", tempPath("no-such-folder/recibo.txt"));
+    session().setIniValue("config", "recibo_porta", tempPath("no-such-folder/recibo.txt"));
     EXPECT_THROW(ReservationNotices::notifyReturned(session(), {1001}), ReceiptPortError);
     EXPECT_EQ(emails(), 0) << "the e-mail follows the slip";
 
     // Control codes that do not decode are the printer's fault too.
-    session().grava_ini("config", "recibo_porta", port());
-    session().grava_ini("config", "recibo_corte", "#27#X");
+    session().setIniValue("config", "recibo_porta", port());
+    session().setIniValue("config", "recibo_corte", "#27#X");
     EXPECT_THROW(ReservationNotices::notifyReturned(session(), {1001}), ReceiptPortError);
 }
 
@@ -322,7 +325,7 @@ class ReservationWindowTest : public ReservationsTest {};
 TEST_F(ReservationWindowTest, AStudentLoadedByCodeReservesACopyOnLoan) {
     lend(1001, 1, studentUnfined, {2024, 3, 4}, {2024, 3, 20});
     bool driven = false;
-    whenShown<Treserva>([&](Treserva* w) {
+    whenShown<ReservationDialog>([&](ReservationDialog* w) {
         driven = true;
         EXPECT_EQ(w->windowTitle(), ".::. Reservas:");
         EXPECT_EQ(w->kind(), 1);
@@ -337,20 +340,20 @@ TEST_F(ReservationWindowTest, AStudentLoadedByCodeReservesACopyOnLoan) {
         EXPECT_FALSE(w->loadButton()->isEnabled());
         EXPECT_FALSE(w->kindBox()->isEnabled());
 
-        session().messages.queueAnswer(true);
+        prompts().queueAnswer(true);
         QTest::keyClicks(w->copyBox(), "1001");
         QTest::keyClick(w->copyBox(), Qt::Key_Return);
         EXPECT_FALSE(w->isVisible()) << "closed once reserved";
         EXPECT_EQ(w->result(), QDialog::Accepted);
     });
-    Treserva::open(session(), nullptr);
+    ReservationDialog::open(session(), nullptr);
     EXPECT_TRUE(driven);
     EXPECT_EQ(takeShown(), QStringList{"- RESERVA -|Confirma a Reserva de DOM CASMURRO V.1 ?"});
     EXPECT_EQ(queueCodes(1001), QList<int>{studentFined});
 }
 
 TEST_F(ReservationWindowTest, RefusalsKeepTheWindowOpenAndTheCopyBoxIsEmptiedAfterEnter) {
-    Treserva w(session());
+    ReservationDialog w(session());
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -389,13 +392,13 @@ TEST_F(ReservationWindowTest, RefusalsKeepTheWindowOpenAndTheCopyBoxIsEmptiedAft
 
 TEST_F(ReservationWindowTest, TheCatalogueOpensItOnItsCopy) {
     bool driven = false;
-    whenShown<Treserva>([&](Treserva* w) {
+    whenShown<ReservationDialog>([&](ReservationDialog* w) {
         driven = true;
         EXPECT_EQ(w->copyBox()->text(), "1001");
         EXPECT_EQ(w->copyLabel()->text(), "DOM CASMURRO");
         w->reject();
     });
-    Treserva::open(session(), nullptr, 1001, "DOM CASMURRO");
+    ReservationDialog::open(session(), nullptr, 1001, "DOM CASMURRO");
     EXPECT_TRUE(driven);
 }
 
@@ -404,7 +407,7 @@ TEST_F(ReservationWindowTest, TheListShowsTheQueueInOrder) {
     m_db->execute("update bib_reserva set DataLimiteReserva = :d where CodigoUsuario = :c",
                   {{"d", QDate(2024, 3, 14)}, {"c", studentFined}});
     bool driven = false;
-    whenShown<Treserva_lista>([&](Treserva_lista* w) {
+    whenShown<ReservationQueueDialog>([&](ReservationQueueDialog* w) {
         driven = true;
         EXPECT_EQ(w->windowTitle(), ":: Lista de Reservas:");
         ReadOnlyRows* rows = w->rows();
@@ -425,6 +428,6 @@ TEST_F(ReservationWindowTest, TheListShowsTheQueueInOrder) {
         EXPECT_EQ(w->grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
         w->accept();
     });
-    Treserva_lista::open(session(), nullptr, 1001);
+    ReservationQueueDialog::open(session(), nullptr, 1001);
     EXPECT_TRUE(driven);
 }

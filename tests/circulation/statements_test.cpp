@@ -1,9 +1,9 @@
 #include "loan_desk_fixture.h"
 
 #include "circulation/loan_statements.h"
-#include "circulation/textrato_exemplar.h"
-#include "circulation/textrato_retirada.h"
-#include "circulation/textrato_usuario.h"
+#include "circulation/windows/copy_statement_window.h"
+#include "circulation/windows/loan_movements_window.h"
+#include "circulation/windows/patron_statement_window.h"
 #include "reports/engine/grid_report.h"
 
 #include <QHeaderView>
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(LoanStatementsTest, ThePatronStatementListsThePatronsLoansOfThatKindNewestFirst) {
-    Textrato_usuario w(session(), 1, studentFined, "ANA LÚCIA - 6A");
+    PatronStatementWindow w(session(), 1, studentFined, "ANA LÚCIA - 6A");
     w.load();
     EXPECT_EQ(w.windowTitle(), "Extrato do Usuário");
     EXPECT_EQ(w.heading()->text(), "ANA LÚCIA - 6A");
@@ -120,7 +120,7 @@ TEST_F(LoanStatementsTest, ThePatronStatementListsThePatronsLoansOfThatKindNewes
 }
 
 TEST_F(LoanStatementsTest, TheCopyStatementListsEveryLoanWhoeverThePatron) {
-    Textrato_exemplar w(session(), 1001);
+    CopyStatementWindow w(session(), 1001);
     w.load();
     EXPECT_EQ(w.windowTitle(), "Extrato do Exemplar");
     EXPECT_EQ(w.heading()->text(), "1001 - DOM CASMURRO - BC - Emprestado");
@@ -139,7 +139,7 @@ TEST_F(LoanStatementsTest, TheCopyStatementListsEveryLoanWhoeverThePatron) {
     EXPECT_EQ(w.footer()->text(), "Total: 6");
 
     // A copy never lent: only its number and description, and a count of none.
-    Textrato_exemplar unused(session(), 1041);
+    CopyStatementWindow unused(session(), 1041);
     unused.load();
     EXPECT_EQ(unused.heading()->text(), "1041 - SENHORA - BC - Disponivel");
     EXPECT_EQ(unused.rows()->rowCount(), 0);
@@ -163,7 +163,7 @@ TEST_F(LoanStatementsTest, MovementsComeInDateOrderAndDevolverTodosLeavesNoRetur
         {4, {}},
     };
     for (const Case& c : cases) {
-        Textrato_retirada w(session(), c.loan);
+        LoanMovementsWindow w(session(), c.loan);
         w.load();
         QStringList movements;
         const ReadOnlyRows& rows = *w.rows();
@@ -180,13 +180,13 @@ TEST_F(LoanStatementsTest, MovementsComeInDateOrderAndDevolverTodosLeavesNoRetur
 TEST_F(LoanStatementsTest, DetalhesOpensTheMovementsOfTheSelectedLoan) {
     movementsOfThePaidLoan();
     QStringList seen;
-    whenShown<Textrato_usuario>([&](Textrato_usuario* w) {
+    whenShown<PatronStatementWindow>([&](PatronStatementWindow* w) {
         EXPECT_EQ(w->heading()->text(), "ANA LÚCIA - 6A");
         // Nothing selected: nothing opens.
         w->grid()->selectionModel()->clear();
         QTest::mouseClick(w->detailsButton(), Qt::LeftButton);
         select(*w, 1);
-        whenShown<Textrato_retirada>([&](Textrato_retirada* movements) {
+        whenShown<LoanMovementsWindow>([&](LoanMovementsWindow* movements) {
             seen << movements->windowTitle();
             seen << column(*movements->rows(), "Mov");
             EXPECT_EQ(movements->detailsButton(), nullptr);
@@ -195,13 +195,13 @@ TEST_F(LoanStatementsTest, DetalhesOpensTheMovementsOfTheSelectedLoan) {
         QTest::mouseClick(w->detailsButton(), Qt::LeftButton);
         w->accept();
     });
-    Textrato_usuario::open(session(), nullptr, 1, studentFined, "ANA LÚCIA - 6A");
+    PatronStatementWindow::open(session(), nullptr, 1, studentFined, "ANA LÚCIA - 6A");
     EXPECT_EQ(seen, (QStringList{"Movimentações Relacionadas", "EMPRÉSTIMO", "RENOVAÇÃO",
                                  "RENOVAÇÃO", "DEVOLUÇÃO"}));
 }
 
 TEST_F(LoanStatementsTest, VisualizarPrintsTheShownColumnsWithTheStatementsTitle) {
-    Textrato_exemplar w(session(), 1001);
+    CopyStatementWindow w(session(), 1001);
     w.load();
     report::GridPrintOptions options = w.printOptions();
     EXPECT_EQ(options.title, "EXTRATO EXEMPLAR - 1001 - DOM CASMURRO - BC - Emprestado");
@@ -232,11 +232,11 @@ TEST_F(LoanStatementsTest, VisualizarPrintsTheShownColumnsWithTheStatementsTitle
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(texts.contains("CodigoRetirada"));
 
-    Textrato_usuario patron(session(), 1, studentFined, "ANA LÚCIA - 6A");
+    PatronStatementWindow patron(session(), 1, studentFined, "ANA LÚCIA - 6A");
     patron.load();
     EXPECT_EQ(patron.printOptions().title, "EXTRATO USUÁRIO - ANA LÚCIA - 6A");
     EXPECT_EQ(patron.printOptions().countColumn, 1) << "under Titulo";
-    Textrato_retirada movements(session(), paidLoan);
+    LoanMovementsWindow movements(session(), paidLoan);
     movements.load();
     EXPECT_EQ(movements.printOptions().title, "Movimentação - 5");
     EXPECT_EQ(movements.printOptions().countColumn, -1);

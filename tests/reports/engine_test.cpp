@@ -3,8 +3,8 @@
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_json.h"
-#include "reports/pdf_reader.h"
 #include "reports/report_builders.h"
+#include "support/pdf_reader.h"
 #include "support/test_database.h"
 
 #include <QRegularExpression>

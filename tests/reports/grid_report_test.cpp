@@ -1,6 +1,6 @@
 #include "reports/engine/grid_report.h"
 #include "reports/engine/output.h"
-#include "reports/pdf_reader.h"
+#include "support/pdf_reader.h"
 
 #include <QRegularExpression>
 #include <QStandardItemModel>

@@ -2,8 +2,8 @@
 #include "reports/engine/output.h"
 #include "reports/engine/renderer.h"
 #include "reports/engine/report_error.h"
-#include "reports/pdf_reader.h"
 #include "reports/report_builders.h"
+#include "support/pdf_reader.h"
 
 #include <QBuffer>
 #include <QImage>

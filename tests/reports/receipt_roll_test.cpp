@@ -1,7 +1,7 @@
 #include "reports/engine/layout.h"
 #include "reports/engine/output.h"
-#include "reports/pdf_reader.h"
 #include "reports/report_builders.h"
+#include "support/pdf_reader.h"
 #include "support/test_database.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 #include "common/password_hash.h"
-#include "shell/first_supervisor.h"
 #include "shell/login.h"
-#include "shell/tcad_user_inc.h"
+#include "shell/windows/first_supervisor.h"
+#include "shell/windows/operator_dialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,21 +30,21 @@ TEST_F(FirstSupervisor, NotOfferedOnceALibraryOperatorExists) {
     m_db->execute("insert into usuarios (nome, login, status, cod_perfil) values "
                   "('X', 'X', 0, 88)");
     EXPECT_FALSE(offerFirstSupervisor(session(), nullptr));
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
 }
 
 TEST_F(FirstSupervisor, DeclinedOfferRegistersNobody) {
     // Users of the school's other programs are no library operators.
     m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('S', 'SECRETARIA', 5)");
-    session().messages.queueAnswer(false);
+    prompts().queueAnswer(false);
     EXPECT_FALSE(offerFirstSupervisor(session(), nullptr));
-    EXPECT_EQ(session().messages.shownTexts(), QStringList{offer});
+    EXPECT_EQ(prompts().shownTexts(), QStringList{offer});
     EXPECT_EQ(operators(), 1);
 }
 
 TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
-    session().messages.queueAnswer(true);
-    whenShown<Tcad_user_inc>([](Tcad_user_inc* dialog) {
+    prompts().queueAnswer(true);
+    whenShown<OperatorDialog>([](OperatorDialog* dialog) {
         EXPECT_FALSE(dialog->changeAtNextLogin()->isVisible());
         EXPECT_FALSE(dialog->activeBox()->isVisible());
         QTest::keyClicks(dialog->nameBox(), "ana bibliotecaria");
@@ -58,7 +58,7 @@ TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     });
     EXPECT_TRUE(offerFirstSupervisor(session(), nullptr));
-    EXPECT_TRUE(session().messages.shownTexts().contains("Senhas Diferentes!"));
+    EXPECT_TRUE(prompts().shownTexts().contains("Senhas Diferentes!"));
 
     QSqlQuery q = m_db->exec("select * from usuarios");
     ASSERT_TRUE(q.next());
@@ -72,24 +72,24 @@ TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
     EXPECT_FALSE(q.next());
 
     Login login(session(), [](const QString&) { ADD_FAILURE() << "no forced change expected"; });
-    EXPECT_TRUE(login.cxButton2Click("ANA", "LIVRO2025"));
+    EXPECT_TRUE(login.signIn("ANA", "LIVRO2025"));
     EXPECT_TRUE(session().super_user);
 
     // From now on there is a library operator: no second offer.
-    session().messages.clearShown();
+    prompts().clearShown();
     EXPECT_FALSE(offerFirstSupervisor(session(), nullptr));
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
 }
 
 TEST_F(FirstSupervisor, OperatorRegisteredElsewhereMeanwhileWins) {
-    Tcad_user_inc dialog(session(), std::nullopt, nullptr, Tcad_user_inc::Mode::FirstSupervisor);
+    OperatorDialog dialog(session(), std::nullopt, nullptr, OperatorDialog::Mode::FirstSupervisor);
     dialog.nameBox()->setText("INTRUSO");
     dialog.loginBox()->setText("INTRUSO");
     dialog.passwordBox()->setText("LIVRO2025");
     dialog.confirmationBox()->setText("LIVRO2025");
     m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('ANA', 'ANA', 88)");
-    EXPECT_FALSE(dialog.confirmar());
-    EXPECT_EQ(session().messages.lastText(), "Já existe um operador da biblioteca cadastrado.");
+    EXPECT_FALSE(dialog.confirm());
+    EXPECT_EQ(prompts().lastText(), "Já existe um operador da biblioteca cadastrado.");
     EXPECT_EQ(operators(), 1);
     EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log").toInt(), 0);
 }

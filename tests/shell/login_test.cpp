@@ -1,9 +1,9 @@
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 #include "common/password_hash.h"
 #include "common/text_routines.h"
 #include "shell/login.h"
-#include "shell/tcad_user_inc.h"
+#include "shell/windows/operator_dialog.h"
 
 #include <QCheckBox>
 #include <QHostInfo>
@@ -57,7 +57,7 @@ protected:
 
     bool signIn(const QString& user, const QString& password) {
         Login login(session(), [this](const QString& forced) { m_forced << forced; });
-        return login.cxButton2Click(user, password);
+        return login.signIn(user, password);
     }
 
     QVariant column(const QString& name, const QString& login = QStringLiteral("MARIA")) {
@@ -65,8 +65,8 @@ protected:
     }
 
     void expectAlert(const QString& text) {
-        ASSERT_FALSE(session().messages.shown().isEmpty());
-        const Messages::Shown& shown = session().messages.shown().last();
+        ASSERT_FALSE(prompts().shown().isEmpty());
+        const test::ScriptedPrompter::Shown& shown = prompts().shown().last();
         EXPECT_EQ(shown.text, text);
         EXPECT_EQ(shown.title, "Alerta");
         EXPECT_EQ(shown.icon, MessageIcon::Error);
@@ -87,7 +87,7 @@ TEST_F(LoginTest, WrongPasswordsCountDownThenLockTheAccount) {
     expectAlert(accountLocked);
     EXPECT_EQ(column("status").toInt(), 0);
     EXPECT_EQ(column("tentativas").toInt(), 10);
-    EXPECT_EQ(session().messages.shown().size(), 10);
+    EXPECT_EQ(prompts().shown().size(), 10);
 
     // Once blocked, even the right password meets the one message for unknown and blocked users.
     EXPECT_FALSE(signIn("MARIA", "LIVRO2024"));
@@ -117,10 +117,10 @@ TEST_F(LoginTest, GoodSignInFillsTheSessionAndResetsTheCounter) {
     for (int i = 0; i < 5; ++i)
         signIn("MARIA", "ERRADA123");
     ASSERT_EQ(column("tentativas").toInt(), 5);
-    session().messages.clearShown();
+    prompts().clearShown();
 
     EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
     EXPECT_EQ(session().logged_in, 1);
     EXPECT_EQ(session().operator_login, "MARIA");
     EXPECT_EQ(session().operator_profile, "88");
@@ -145,10 +145,10 @@ TEST_F(LoginTest, UnknownBlockedAndForeignUsersGetOneMessageAndNoCount) {
     addOperator({.login = "BLOQUEADO", .status = 0});
     addOperator({.login = "SECRETARIA", .cod_perfil = 5});
     for (const char* user : {"NINGUEM", "BLOQUEADO", "SECRETARIA"}) {
-        session().messages.clearShown();
+        prompts().clearShown();
         EXPECT_FALSE(signIn(user, "LIVRO2024")) << user;
         expectAlert(invalidOrBlocked);
-        EXPECT_EQ(session().messages.shown().size(), 1) << user;
+        EXPECT_EQ(prompts().shown().size(), 1) << user;
         EXPECT_EQ(session().logged_in, 0);
     }
     EXPECT_EQ(column("tentativas", "BLOQUEADO").toInt(), 0);
@@ -176,17 +176,17 @@ TEST_F(LoginTest, ReleasedOperatorIsBlockedAgainByOneWrongPassword) {
 
     // A supervisor ticks "Ativo" and saves a password; the counter stays where it was.
     session().operator_login = "CHEFE";
-    Tcad_user_inc dialog(session(), code);
+    OperatorDialog dialog(session(), code);
     EXPECT_FALSE(dialog.activeBox()->isChecked());
     dialog.activeBox()->setChecked(true);
     dialog.passwordBox()->setText("NOVA2024");
     dialog.confirmationBox()->setText("NOVA2024");
-    ASSERT_TRUE(dialog.confirmar());
+    ASSERT_TRUE(dialog.confirm());
     session().operator_login.clear();
     EXPECT_EQ(column("status").toInt(), 1);
     EXPECT_EQ(column("tentativas").toInt(), 10);
 
-    session().messages.clearShown();
+    prompts().clearShown();
     EXPECT_FALSE(signIn("MARIA", "ERRADA123"));
     expectAlert(accountLocked);
     EXPECT_EQ(column("status").toInt(), 0);
@@ -199,7 +199,7 @@ TEST_F(LoginTest, ForcedChangeOpensTheDialogAndStaysSignedOut) {
     EXPECT_EQ(m_forced, QStringList{"MARIA"});
     EXPECT_EQ(session().logged_in, 0);
     EXPECT_TRUE(session().operator_login.isEmpty());
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
     EXPECT_TRUE(column("data_login").isNull());
 
     // A wrong password is counted as for anybody else, and the dialog is not offered.
@@ -214,13 +214,13 @@ TEST_F(LoginTest, SupportLoginNeedsConfiguredCodes) {
         EXPECT_FALSE(signIn("SUPER", code)) << code;
         EXPECT_EQ(session().logged_in, 0);
     }
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
 
     session().connection.setValue(Login::superCodesKey,
                                   hashPassword("AB12CD") + "\n" + hashPassword("QWERTY9876"));
     EXPECT_FALSE(signIn("SUPER", "AB12CE"));
     EXPECT_FALSE(signIn("SUPER", "ab12cd"));
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
     EXPECT_EQ(session().logged_in, 0);
 
     for (const char* code : {"AB12CD", "QWERTY9876"}) {
@@ -232,7 +232,7 @@ TEST_F(LoginTest, SupportLoginNeedsConfiguredCodes) {
         EXPECT_EQ(session().operator_code, 0);
         EXPECT_TRUE(session().super_user);
     }
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
     EXPECT_EQ(m_db->scalar("select count(*) from usuarios").toInt(), 0);
 }
 

@@ -1,10 +1,10 @@
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 #include "common/password_hash.h"
 #include "data/dialect.h"
-#include "shell/tcad_user.h"
-#include "shell/tcad_user_inc.h"
-#include "shell/tcad_user_senha.h"
+#include "shell/windows/operator_dialog.h"
+#include "shell/windows/operator_list_dialog.h"
+#include "shell/windows/password_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,7 +44,7 @@ protected:
 
     int logRows() { return m_db->scalar("select count(*) from BIB_Log").toInt(); }
 
-    static void fill(Tcad_user_inc* dialog, const QString& name, const QString& login,
+    static void fill(OperatorDialog* dialog, const QString& name, const QString& login,
                      const QString& password) {
         QTest::keyClicks(dialog->nameBox(), name);
         QTest::keyClicks(dialog->loginBox(), login);
@@ -57,9 +57,9 @@ protected:
 
 TEST_F(OperatorAccounts, ChangePasswordRefusedForTheSupportLogin) {
     session().operator_login = "SUPER";
-    Tcad_user_senha::openForOperator(session(), nullptr);
-    ASSERT_EQ(session().messages.shown().size(), 1);
-    const Messages::Shown& shown = session().messages.shown().first();
+    PasswordDialog::openForOperator(session(), nullptr);
+    ASSERT_EQ(prompts().shown().size(), 1);
+    const test::ScriptedPrompter::Shown& shown = prompts().shown().first();
     EXPECT_EQ(shown.text, "Senha deste usuário não pode ser alterada");
     EXPECT_EQ(shown.title, "ERRO");
     EXPECT_EQ(shown.icon, MessageIcon::Error);
@@ -69,23 +69,23 @@ TEST_F(OperatorAccounts, ChangePasswordOpensOnTheSignedInOperator) {
     addOperator("MARIA");
     session().operator_login = "MARIA";
     QString shownLogin;
-    whenShown<Tcad_user_senha>([&](Tcad_user_senha* dialog) {
+    whenShown<PasswordDialog>([&](PasswordDialog* dialog) {
         shownLogin = dialog->loginBox()->text();
         EXPECT_TRUE(dialog->loginBox()->isReadOnly());
         dialog->reject();
     });
-    Tcad_user_senha::openForOperator(session(), nullptr);
+    PasswordDialog::openForOperator(session(), nullptr);
     EXPECT_EQ(shownLogin, "MARIA");
 }
 
 TEST_F(OperatorAccounts, ChangePasswordAppliesTheRulesAndKeepsTheOldOne) {
     addOperator("MARIA");
-    Tcad_user_senha dialog(session(), "MARIA");
+    PasswordDialog dialog(session(), "MARIA");
     QTest::keyClicks(dialog.passwordBox(), "abc12");
     QTest::keyClicks(dialog.repeatBox(), "abc12");
     EXPECT_EQ(dialog.passwordBox()->text(), "ABC12");
     QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
-    EXPECT_EQ(session().messages.lastText(), "Senha inválida!\rDeve ter no mínimo 08 caracteres");
+    EXPECT_EQ(prompts().lastText(), "Senha inválida!\rDeve ter no mínimo 08 caracteres");
     EXPECT_EQ(dialog.focusWidget(), dialog.passwordBox());
     EXPECT_TRUE(verifyPassword(column("senha", "MARIA").toString(), "VELHA123"));
     EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 1);
@@ -93,7 +93,7 @@ TEST_F(OperatorAccounts, ChangePasswordAppliesTheRulesAndKeepsTheOldOne) {
 }
 
 TEST_F(OperatorAccounts, ChangePasswordBoxesHoldTwentyCharacters) {
-    Tcad_user_senha dialog(session(), "MARIA");
+    PasswordDialog dialog(session(), "MARIA");
     QTest::keyClicks(dialog.passwordBox(), "ABCDEFGHIJ1234567890XYZ");
     EXPECT_EQ(dialog.passwordBox()->text(), "ABCDEFGHIJ1234567890");
     EXPECT_EQ(dialog.passwordBox()->echoMode(), QLineEdit::Password);
@@ -102,7 +102,7 @@ TEST_F(OperatorAccounts, ChangePasswordBoxesHoldTwentyCharacters) {
 
 TEST_F(OperatorAccounts, SuccessfulChangeStoresAHashAndEndsTheProgram) {
     addOperator("MARIA");
-    Tcad_user_senha dialog(session(), "MARIA");
+    PasswordDialog dialog(session(), "MARIA");
     QTest::keyClicks(dialog.passwordBox(), "nova2025");
     QTest::keyClicks(dialog.repeatBox(), "nova2025");
     QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
@@ -112,7 +112,7 @@ TEST_F(OperatorAccounts, SuccessfulChangeStoresAHashAndEndsTheProgram) {
     EXPECT_TRUE(verifyPassword(stored, "NOVA2025"));
     EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 0);
     EXPECT_EQ(asDateTime(column("data", "MARIA")), m_now);
-    EXPECT_EQ(session().messages.lastText(),
+    EXPECT_EQ(prompts().lastText(),
               "Senha atualizada com sucesso!\rO sistema será finalizado para fazer novo login, "
               "com a nova senha...");
     EXPECT_EQ(terminatedWith(), 0);
@@ -120,7 +120,7 @@ TEST_F(OperatorAccounts, SuccessfulChangeStoresAHashAndEndsTheProgram) {
 }
 
 TEST_F(OperatorAccounts, NewOperatorIsStoredHashedAndLogged) {
-    Tcad_user_inc dialog(session(), std::nullopt);
+    OperatorDialog dialog(session(), std::nullopt);
     EXPECT_EQ(dialog.windowTitle(), "Inclusão / Alteração de Usuários:");
     fill(&dialog, "joao da silva", "jsilva", "livro2025");
     QTest::keyClicks(dialog.emailBox(), "joao@escola.br");
@@ -151,14 +151,14 @@ TEST_F(OperatorAccounts, NewOperatorIsStoredHashedAndLogged) {
 
 TEST_F(OperatorAccounts, EditingAsksForAPasswordAndKeepsTheCounter) {
     const int code = addOperator("MARIA", 88, 4);
-    Tcad_user_inc dialog(session(), code);
+    OperatorDialog dialog(session(), code);
     EXPECT_EQ(dialog.loginBox()->text(), "MARIA");
     EXPECT_EQ(dialog.nameBox()->text(), "NOME MARIA");
     EXPECT_TRUE(dialog.changeAtNextLogin()->isChecked());
     dialog.nameBox()->setText("MARIA DAS DORES");
 
-    EXPECT_FALSE(dialog.confirmar());
-    EXPECT_EQ(session().messages.lastText(), "Senha inválida!");
+    EXPECT_FALSE(dialog.confirm());
+    EXPECT_EQ(prompts().lastText(), "Senha inválida!");
     EXPECT_EQ(dialog.focusWidget(), dialog.passwordBox());
     EXPECT_EQ(column("nome", "MARIA").toString(), "NOME MARIA");
     EXPECT_EQ(logRows(), 0);
@@ -166,7 +166,7 @@ TEST_F(OperatorAccounts, EditingAsksForAPasswordAndKeepsTheCounter) {
     dialog.passwordBox()->setText("OUTRA2025");
     dialog.confirmationBox()->setText("OUTRA2025");
     dialog.changeAtNextLogin()->setChecked(false);
-    ASSERT_TRUE(dialog.confirmar());
+    ASSERT_TRUE(dialog.confirm());
     EXPECT_EQ(column("nome", "MARIA").toString(), "MARIA DAS DORES");
     EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 0);
     EXPECT_EQ(column("tentativas", "MARIA").toInt(), 4);
@@ -177,10 +177,10 @@ TEST_F(OperatorAccounts, EditingAsksForAPasswordAndKeepsTheCounter) {
 
 TEST_F(OperatorAccounts, LoginInUseIsRefusedWithoutWritingAnything) {
     addOperator("SECRETARIA", 5);
-    Tcad_user_inc dialog(session(), std::nullopt);
+    OperatorDialog dialog(session(), std::nullopt);
     fill(&dialog, "OUTRA PESSOA", "SECRETARIA", "LIVRO2025");
-    EXPECT_FALSE(dialog.confirmar());
-    EXPECT_EQ(session().messages.lastText(), "Este Nome de Login já está em uso!");
+    EXPECT_FALSE(dialog.confirm());
+    EXPECT_EQ(prompts().lastText(), "Este Nome de Login já está em uso!");
     EXPECT_EQ(dialog.focusWidget(), dialog.loginBox());
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(column("nome", "SECRETARIA").toString(), "NOME SECRETARIA");
@@ -188,28 +188,28 @@ TEST_F(OperatorAccounts, LoginInUseIsRefusedWithoutWritingAnything) {
 }
 
 TEST_F(OperatorAccounts, LoginIsRequired) {
-    Tcad_user_inc dialog(session(), std::nullopt);
+    OperatorDialog dialog(session(), std::nullopt);
     fill(&dialog, "SEM LOGIN", "", "LIVRO2025");
-    EXPECT_FALSE(dialog.confirmar());
-    EXPECT_EQ(session().messages.lastText(), "Informe o Nome de Login!");
+    EXPECT_FALSE(dialog.confirm());
+    EXPECT_EQ(prompts().lastText(), "Informe o Nome de Login!");
     EXPECT_EQ(m_db->scalar("select count(*) from usuarios").toInt(), 0);
     EXPECT_EQ(logRows(), 0);
 }
 
 TEST_F(OperatorAccounts, AccountsWindowIsForSupervisorsOnly) {
     session().super_user = false;
-    Tcad_user::openForSupervisor(session(), nullptr);
-    EXPECT_EQ(session().messages.shownTexts(), QStringList{"Somente o Supervisor tem esse acesso"});
+    OperatorListDialog::openForSupervisor(session(), nullptr);
+    EXPECT_EQ(prompts().shownTexts(), QStringList{"Somente o Supervisor tem esse acesso"});
 
     session().super_user = true;
     bool opened = false;
-    whenShown<Tcad_user>([&](Tcad_user* window) {
+    whenShown<OperatorListDialog>([&](OperatorListDialog* window) {
         opened = true;
         window->reject();
     });
-    Tcad_user::openForSupervisor(session(), nullptr);
+    OperatorListDialog::openForSupervisor(session(), nullptr);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(session().messages.shown().size(), 1);
+    EXPECT_EQ(prompts().shown().size(), 1);
 }
 
 TEST_F(OperatorAccounts, GridListsLibraryOperatorsByLogin) {
@@ -218,7 +218,7 @@ TEST_F(OperatorAccounts, GridListsLibraryOperatorsByLogin) {
     addOperator("ANA");
     m_db->execute("update usuarios set data=:d, data_login=:l, tentativas=3 where login='ANA'",
                   {{"d", QDate(2025, 1, 2)}, {"l", QDateTime(QDate(2025, 2, 3), QTime(8, 9, 10))}});
-    Tcad_user window(session());
+    OperatorListDialog window(session());
     EXPECT_EQ(window.windowTitle(), "Cadastro de Usuários:");
     QStringList headers;
     for (int c = 0; c < window.model()->columnCount(); ++c)
@@ -237,18 +237,18 @@ TEST_F(OperatorAccounts, GridListsLibraryOperatorsByLogin) {
 TEST_F(OperatorAccounts, DeleteAsksFirst) {
     addOperator("ANA");
     const int zeca = addOperator("ZECA");
-    Tcad_user window(session());
+    OperatorListDialog window(session());
     window.selectOperator(zeca);
 
-    session().messages.queueAnswer(false);
+    prompts().queueAnswer(false);
     window.findChild<QAction*>("Excluir")->trigger();
-    ASSERT_EQ(session().messages.shown().size(), 1);
-    EXPECT_EQ(session().messages.shown().last().text, "Deseja realmente Excluir?");
-    EXPECT_EQ(session().messages.shown().last().title, "Alerta");
+    ASSERT_EQ(prompts().shown().size(), 1);
+    EXPECT_EQ(prompts().shown().last().text, "Deseja realmente Excluir?");
+    EXPECT_EQ(prompts().shown().last().title, "Alerta");
     EXPECT_EQ(window.model()->rowCount(), 2);
 
-    session().messages.queueAnswer(true);
-    window.excluir();
+    prompts().queueAnswer(true);
+    window.deleteOperator();
     EXPECT_EQ(m_db->scalar("select count(*) from usuarios where login='ZECA'").toInt(), 0);
     ASSERT_EQ(window.model()->rowCount(), 1);
     EXPECT_EQ(window.model()->index(0, 1).data().toString(), "ANA");
@@ -256,9 +256,9 @@ TEST_F(OperatorAccounts, DeleteAsksFirst) {
 
 TEST_F(OperatorAccounts, NewAndEditRefreshTheGrid) {
     const int ana = addOperator("ANA");
-    Tcad_user window(session());
+    OperatorListDialog window(session());
 
-    whenShown<Tcad_user_inc>([](Tcad_user_inc* dialog) {
+    whenShown<OperatorDialog>([](OperatorDialog* dialog) {
         fill(dialog, "BRUNO", "BRUNO", "LIVRO2025");
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     });
@@ -268,12 +268,12 @@ TEST_F(OperatorAccounts, NewAndEditRefreshTheGrid) {
 
     window.selectOperator(ana);
     QString editedLogin;
-    whenShown<Tcad_user_inc>([&](Tcad_user_inc* dialog) {
+    whenShown<OperatorDialog>([&](OperatorDialog* dialog) {
         editedLogin = dialog->loginBox()->text();
         dialog->nameBox()->setText("ANA MARIA");
         dialog->passwordBox()->setText("LIVRO2026");
         dialog->confirmationBox()->setText("LIVRO2026");
-        dialog->confirmar();
+        dialog->confirm();
     });
     window.findChild<QAction*>("Editar")->trigger();
     EXPECT_EQ(editedLogin, "ANA");

@@ -1,6 +1,6 @@
 #include "data/dialect.h"
-#include "shell/session_fixture.h"
 #include "shell/startup.h"
+#include "support/session_fixture.h"
 
 using namespace nuvo;
 using nuvo::test::SessionTest;
@@ -29,7 +29,7 @@ TEST_F(StartupTest, MissingSettingsOpenTheDialogFirst) {
               Startup::Result::Ready);
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_TRUE(s->BASE.isOpen());
-    EXPECT_TRUE(s->messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
 }
 
 TEST_F(StartupTest, UnreachableDatabaseGetsOneRetryThenEnds) {
@@ -46,11 +46,11 @@ TEST_F(StartupTest, UnreachableDatabaseGetsOneRetryThenEnds) {
 
     EXPECT_EQ(start(*s), Startup::Result::Quit);
     EXPECT_EQ(m_dialogs, 1);
-    ASSERT_EQ(s->messages.shown().size(), 2);
-    EXPECT_TRUE(s->messages.shown()[0].text.startsWith("1 - Erro no Acesso ao Banco de Dados!\r"));
-    EXPECT_TRUE(s->messages.shown()[1].text.startsWith("2 - Erro no Acesso ao Banco de Dados!\r"));
-    EXPECT_EQ(s->messages.shown()[1].title, "Nuvo");
-    EXPECT_EQ(s->messages.shown()[1].icon, MessageIcon::Error);
+    ASSERT_EQ(prompts().shown().size(), 2);
+    EXPECT_TRUE(prompts().shown()[0].text.startsWith("1 - Erro no Acesso ao Banco de Dados!\r"));
+    EXPECT_TRUE(prompts().shown()[1].text.startsWith("2 - Erro no Acesso ao Banco de Dados!\r"));
+    EXPECT_EQ(prompts().shown()[1].title, "Nuvo");
+    EXPECT_EQ(prompts().shown()[1].icon, MessageIcon::Error);
     EXPECT_FALSE(s->BASE.isOpen());
     EXPECT_EQ(s->connection.settings().allKeys(), keysBefore);
 }
@@ -64,7 +64,7 @@ TEST_F(StartupTest, DialogFixingTheSettingsLetsTheSecondAttemptConnect) {
     bad.database = bad.backend == Backend::SQLite ? m_dir.filePath("x/y.db") : "nao_existe";
     s->connection.write(bad);
     EXPECT_EQ(start(*s, [&] { s->takeConnectionSettings(m_settings); }), Startup::Result::Ready);
-    EXPECT_EQ(s->messages.shownTexts().size(), 1);
+    EXPECT_EQ(prompts().shownTexts().size(), 1);
 }
 
 TEST_F(StartupTest, ExpiredReservationsArePurged) {
@@ -123,21 +123,23 @@ TEST_F(StartupTest, VersionCheck) {
     m_db->execute("update bib set versao = '0.9.0.0'");
     EXPECT_TRUE(startup.checkVersion());
     EXPECT_EQ(m_db->scalar("select versao from bib").toString(), "0.9.0.0");
-    EXPECT_TRUE(session().messages.shown().isEmpty());
+    EXPECT_TRUE(prompts().shown().isEmpty());
 
     // A newer one asks; "Não" ends the program without opening anything.
     m_db->execute("update bib set versao = '99.1.2.3'");
+    prompts().queueAnswer(false);
     EXPECT_FALSE(startup.checkVersion());
-    ASSERT_EQ(session().messages.shown().size(), 1);
-    EXPECT_EQ(session().messages.shown()[0].title, "Nuvo Atualiza");
-    EXPECT_TRUE(m_openedUrls.isEmpty());
+    ASSERT_EQ(prompts().shown().size(), 1);
+    EXPECT_EQ(prompts().shown()[0].title, "Nuvo Atualiza");
+    EXPECT_TRUE(prompts().openedUrls().isEmpty());
 
     // "Sim" opens the installer on the configured host.
     session().connection.setValue(Startup::installerHostKey, "atualiza.nuvo.example");
-    session().messages.queueAnswer(true);
+    prompts().queueAnswer(true);
     EXPECT_FALSE(startup.checkVersion());
-    ASSERT_EQ(m_openedUrls.size(), 1);
-    EXPECT_EQ(m_openedUrls[0].toString(), "https://atualiza.nuvo.example/biblioteca/bib_99123.exe");
+    ASSERT_EQ(prompts().openedUrls().size(), 1);
+    EXPECT_EQ(prompts().openedUrls()[0].toString(),
+              "https://atualiza.nuvo.example/biblioteca/bib_99123.exe");
 }
 
 TEST_F(StartupTest, ShortDateFormatIsRefused) {

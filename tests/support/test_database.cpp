@@ -122,13 +122,12 @@ ConnectionSettings freshDatabase() {
     return processDatabase().fresh();
 }
 
+bool testServerConfigured() {
+    return backendUnderTest() != Backend::PostgreSQL ||
+           !qEnvironmentVariableIsEmpty("NUVO_TEST_PG_PORT");
+}
+
 void DatabaseTest::SetUp() {
-    if (backendUnderTest() == Backend::PostgreSQL &&
-        qEnvironmentVariableIsEmpty("NUVO_TEST_PG_PORT")) {
-        if (qEnvironmentVariableIsSet("NUVO_TEST_REQUIRE_PG"))
-            FAIL() << "NUVO_TEST_PG_PORT is not set: start the test server (scripts/test)";
-        GTEST_SKIP() << "no PostgreSQL test server configured";
-    }
     m_settings = freshDatabase();
     m_db = std::make_unique<Database>(QStringLiteral("BASE_TEST"));
     QString error;

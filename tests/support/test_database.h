@@ -13,6 +13,12 @@ namespace nuvo::test {
 // sets after starting a throwaway server.
 Backend backendUnderTest();
 
+// False when the tests should run on PostgreSQL but no test server is configured: the test
+// program then runs nothing and reports itself skipped.
+bool testServerConfigured();
+// What such a test program exits with; ctest shows the test as skipped.
+constexpr int skippedExitCode = 77;
+
 // Connection settings for a fresh, up-to-date database holding only the reference rows.
 // Each test process gets its own database; every call empties it again.
 ConnectionSettings freshDatabase();

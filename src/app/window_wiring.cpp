@@ -1,0 +1,73 @@
+#include "app/window_wiring.h"
+
+#include "circulation/windows/circulation_windows.h"
+#include "core/session.h"
+#include "shell/login.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/password_dialog.h"
+#include "shell/windows/shell_windows.h"
+
+#include <array>
+
+namespace nuvo {
+
+namespace {
+
+using E = MenuEntry;
+
+constexpr std::array notBuiltYet{
+    E::PixControl,
+    E::Authors,
+    E::AuthorRoles,
+    E::ResponsibleParties,
+    E::ResponsibilityRoles,
+    E::MaterialTypes,
+    E::Subjects,
+    E::Publishers,
+    E::Languages,
+    E::PlacesOfEdition,
+    E::CopyOrigins,
+    E::CopyLocations,
+    E::Collections,
+    E::ClassificationAreas,
+    E::Titles,
+    E::Students,
+    E::Enrolments,
+    E::Teachers,
+    E::Staff,
+    E::Labels,
+    E::CollectionListing,
+    E::Statistics,
+    E::Novelties,
+    E::ReportGenerator,
+    E::SqlConsole,
+    E::StudentImport,
+    E::DuplicateMerge,
+    E::AuthorsTool,
+    E::PublishersTool,
+    E::TitlesTool,
+    E::StatisticsTool,
+    E::ReportsTool,
+    E::InventoryTool,
+};
+
+} // namespace
+
+std::span<const MenuEntry> entriesNotBuiltYet() {
+    return notBuiltYet;
+}
+
+void wireWindows(MainWindow& main, Session& session) {
+    main.setSignIn([&session, &main](const QString& user, const QString& password) {
+        Login login(session, [&session, &main](const QString& operatorLogin) {
+            PasswordDialog dialog(session, operatorLogin, &main);
+            dialog.exec();
+        });
+        return login.signIn(user, password);
+    });
+    registerShellWindows(main.registry(), session, &main);
+    registerCirculationWindows(main.registry(), session, &main);
+    main.updateEnabled();
+}
+
+} // namespace nuvo

@@ -1,0 +1,76 @@
+#include "circulation/receipts/desk_receipts.h"
+
+#include "circulation/receipts/app_notice.h"
+#include "circulation/receipt_printer_settings.h"
+#include "circulation/receipts/raw_receipt.h"
+#include "circulation/receipts/email_receipt.h"
+#include "circulation/receipts/banded_receipt.h"
+#include "circulation/receipts/reservation_notices.h"
+#include "reports/engine/output.h"
+#include "reports/engine/report_error.h"
+#include "core/session.h"
+
+#include <QWidget>
+
+namespace nuvo {
+
+namespace {
+
+// The desk shows it is busy while the printer pauses between copies.
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget* window) : m_window(window) {
+        if (m_window)
+            m_window->setCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor() {
+        if (m_window)
+            m_window->unsetCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+void printPaperReceipt(Session& session, const ReceiptContent& content, QWidget* parent,
+                       const ReceiptPause& pause) {
+    BusyCursor busy(parent);
+    const ReceiptPrinterSettings settings = ReceiptPrinterSettings::read(
+        session, QString::fromLatin1(ReceiptPrinterSettings::deskNoReceiptsDefault));
+    if (settings.direct()) {
+        RawReceipt(session, pause).print(content);
+        return;
+    }
+    try {
+        BandedReceipt(session, pause).print(content);
+    } catch (const report::ReportError& e) {
+        session.prompter().error(e.text(), QStringLiteral("Nuvo"));
+    }
+}
+
+} // namespace
+
+void issueDeskReceipts(Session& session, const ConfirmedTransactions& done, QWidget* parent,
+                       const ReceiptPause& pause) {
+    const ReceiptContent content = ReceiptContent::from(session, done);
+    EmailReceipt(session).queue(content);
+    AppNotice(session).queue(content);
+    printPaperReceipt(session, content, parent, pause);
+
+    QList<int> returned;
+    for (const ReceiptRow& row : content.returns)
+        returned.append(row.CodigoTombo);
+    try {
+        ReservationNotices::notifyReturned(session, returned);
+    } catch (const ReceiptPortError& e) {
+        session.prompter().error(e.message(), QStringLiteral("Nuvo"));
+    }
+}
+
+void saveDeskReceiptPdf(Session& session, const ConfirmedTransactions& done, const QString& path) {
+    report::writePdf(BandedReceipt(session).build(ReceiptContent::from(session, done)), path);
+}
+
+} // namespace nuvo

@@ -1,0 +1,69 @@
+#include "circulation/receipts/receipt_content.h"
+
+#include "common/date_text.h"
+#include "reports/engine/display_format.h"
+#include "core/session.h"
+
+#include <QThread>
+
+namespace nuvo {
+
+namespace {
+
+bool locationFines(Database& db, int codigoTombo) {
+    return db
+        .exec(QStringLiteral("select AplicaMulta from bib_exemplar e, bib_Localizacao l\n"
+                             "where e.CodigoLocalizacao=l.CodigoLocalizacao and l.AplicaMulta=1 "
+                             "and\n"
+                             "e.CodigoTombo=:CodigoTombo"),
+              {{QStringLiteral("CodigoTombo"), codigoTombo}})
+        .next();
+}
+
+} // namespace
+
+void blockFor(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+ReceiptContent ReceiptContent::from(Session& session, const ConfirmedTransactions& done) {
+    ReceiptContent content;
+    content.CodigoTipoUsuario = done.CodigoTipoUsuario;
+    content.patronCode = done.patronCode;
+    content.patronLabel = done.patronLabel;
+    content.copies = done.receiptCopies;
+    content.now = session.clock.now();
+    const QDate today = content.now.date();
+
+    for (const NewLoanRow& loan : done.newLoans)
+        content.loans.append({loan.CodigoTombo,
+                              loan.Titulo,
+                              loan.Volume,
+                              dayText(loan.DataDevolucao),
+                              loan.DataDevolucao == today,
+                              {}});
+    for (const CurrentLoanRow& loan : done.renewed())
+        content.renewals.append(
+            {loan.CodigoTombo, loan.Titulo, {}, dayText(loan.DataPrevista), false, {}});
+    for (const CurrentLoanRow& loan : done.returned()) {
+        ReceiptRow row{loan.CodigoTombo, loan.Titulo, {}, {}, false, {}};
+        if (done.finesApply && loan.DiasDeAtraso > 0 &&
+            locationFines(session.BASE, loan.CodigoTombo))
+            row.fine = ReceiptFine{loan.DiasDeAtraso,
+                                   report::formatNumber(loan.DiasDeAtraso * done.MultaDia,
+                                                        QStringLiteral("0.00"), session.locale)};
+        content.returns.append(row);
+    }
+    return content;
+}
+
+QString ReceiptContent::moment() const {
+    return momentText(now);
+}
+
+QString fineText(const ReceiptFine& fine) {
+    return QStringLiteral("DIAS ATRASO: ") + QString::number(fine.days) +
+           QStringLiteral(" VALOR MULTA: R$(") + fine.amount + QLatin1Char(')');
+}
+
+} // namespace nuvo

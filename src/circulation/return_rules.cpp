@@ -1,0 +1,222 @@
+// Returns and renewals of the patron's open loans at the loan desk, and the fines that returns
+// write.
+
+#include "circulation/loan_desk.h"
+
+#include "core/session.h"
+
+#include <QSqlQuery>
+
+namespace nuvo {
+
+namespace {
+
+constexpr int studentKind = Calendar::studentKind;
+
+// The loan of the row whose box was ticked or cleared; null when the row is out of range, or
+// when the other box's action was done in this visit: a copy is not both renewed and returned in
+// one visit, so the box of what was done stays ticked and this one clear.
+CurrentLoanRow* loanForBox(QList<CurrentLoanRow>& loans, int row, bool CurrentLoanRow::*box,
+                           bool CurrentLoanRow::*otherBox,
+                           bool (CurrentLoanRow::*otherDone)() const) {
+    if (row < 0 || row >= loans.size())
+        return nullptr;
+    CurrentLoanRow& loan = loans[row];
+    if ((loan.*otherDone)()) {
+        loan.*box = false;
+        loan.*otherBox = true;
+        return nullptr;
+    }
+    return &loan;
+}
+
+} // namespace
+
+// A copy whose location does not apply fines never yields one.
+bool LoanDesk::copyLocationFines(int codigoTombo) {
+    return returnsRow(QStringLiteral("select AplicaMulta from bib_exemplar e, bib_Localizacao l\n"
+                                     "where e.CodigoLocalizacao=l.CodigoLocalizacao and "
+                                     "l.AplicaMulta=1 and\n"
+                                     "e.CodigoTombo=:CodigoTombo"),
+                      {{QStringLiteral("CodigoTombo"), codigoTombo}});
+}
+
+// Working days late times the fine per day of the term selected now (not the one the loan was
+// made under). A student is fined when the grade of the class of the year applies fines, or
+// when the student has no enrolment in the year.
+double LoanDesk::fineOfReturn(const CurrentLoanRow& row) {
+    if (!copyLocationFines(row.CodigoTombo))
+        return 0;
+    const double fine = row.DiasDeAtraso * m_term.MultaDia;
+    if (m_kind != studentKind)
+        return fine;
+    const QString grade =
+        QStringLiteral("select AplicaMulta from  turma t, serie s, matric m where\n"
+                       "t.cod_turma=m.cod_turma and t.cod_serie=s.cod_serie and m.ano=:ano and "
+                       "m.cod_alu=:Codigo and ");
+    const Params p{{QStringLiteral("ano"), m_session.school_year},
+                   {QStringLiteral("Codigo"), m_patronCode}};
+    if (!returnsRow(grade + QStringLiteral("m.especial=0"), p))
+        return fine;
+    return returnsRow(grade + QStringLiteral("AplicaMulta=1 and m.especial=0"), p) ? fine : 0;
+}
+
+// The loan closed with its fine and the copy back on the shelf; the caller holds the transaction.
+void LoanDesk::writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine) {
+    m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=:Data, "
+                                "ValorMulta=:Multa where CodigoRetirada=:CodigoRetirada"),
+                 {{QStringLiteral("Data"), day},
+                  {QStringLiteral("Multa"), fine},
+                  {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
+    m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=1 where "
+                                "CodigoTombo=:CodigoTombo"),
+                 {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
+}
+
+void LoanDesk::returnRow(int row, bool ticked) {
+    CurrentLoanRow* const found = loanForBox(m_currentLoans, row, &CurrentLoanRow::devol,
+                                             &CurrentLoanRow::renov, &CurrentLoanRow::renewed);
+    if (!found)
+        return;
+    CurrentLoanRow& loan = *found;
+    if (ticked && !loan.returned()) {
+        const QDate day = today();
+        const double fine = fineOfReturn(loan);
+        Transaction transaction(m_db);
+        writeReturn(loan, day, fine);
+        m_db.execute(QStringLiteral("insert into BIB_Devolucao (CodigoRetirada, Data, Usuario) "
+                                    "values (:CodigoRetirada, getdate(), :usuario)"),
+                     {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada},
+                      {QStringLiteral("usuario"), m_session.operator_login}});
+        transaction.commit();
+        loan.DataDevolucao = day;
+        loan.ValorMulta = fine;
+    }
+    // Only "Cancelar Transações" undoes a return.
+    loan.devol = loan.returned();
+}
+
+// Shows why the loan cannot be renewed now; false when it can.
+bool LoanDesk::renewalRefused(const CurrentLoanRow& loan) {
+    if (loan.consultaLocal) {
+        m_session.prompter().show(QStringLiteral("Consulta Local!\rNão será possível a renovação."));
+        return true;
+    }
+    if (loan.DiasDeAtraso > 0) {
+        if (!m_session.soft_limits) {
+            m_session.prompter().show(QStringLiteral("Exemplar com a Devolução em Atraso!"));
+            return true;
+        }
+        if (!m_session.prompter().ask(
+                QStringLiteral("Exemplar com a devolução em atraso!\rConfirma a renovação?"),
+                QStringLiteral(" - LIMITES -")))
+            return true;
+    }
+    // Renewals may carry the due date up to a number of calendar days after checkout; the last
+    // renewal allowed may take it beyond.
+    if (m_term.LimiteRenovaMultiplas > 0) {
+        const int days =
+            m_db.scalar(QStringLiteral("select coalesce(datediff_days(DataRetirada, "
+                                       "DataPrevistaDevolucao),0) as dias from bib_retirada "
+                                       "where CodigoRetirada=:CodigoRetirada"),
+                        {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}})
+                .toInt();
+        if (days >= m_term.LimiteRenovaMultiplas) {
+            m_session.prompter().show(
+                QStringLiteral("Renovações esgotadas pelo Limite estabelecido!"));
+            return true;
+        }
+    }
+    // Any reservation blocks the renewal, one by this same patron included.
+    if (returnsRow(QStringLiteral("select CodigoReserva from bib_reserva where "
+                                  "CodigoTombo=:CodigoTombo"),
+                   {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}})) {
+        m_session.prompter().show(QStringLiteral("Exemplar Reservado!"),
+                                QStringLiteral("- RESERVA -"), MessageIcon::Information);
+        return true;
+    }
+    return false;
+}
+
+void LoanDesk::renewRow(int row, bool ticked) {
+    CurrentLoanRow* const found = loanForBox(m_currentLoans, row, &CurrentLoanRow::renov,
+                                             &CurrentLoanRow::devol, &CurrentLoanRow::returned);
+    if (!found)
+        return;
+    CurrentLoanRow& loan = *found;
+    if (ticked && !loan.renewed() && !renewalRefused(loan)) {
+        const QDate day = today();
+        // Plain calendar days: weekends and holidays do not move a renewal's due date.
+        const QDate newDue = day.addDays(m_term.LimiteRenova);
+        bool renewedToday = false;
+        try {
+            Transaction transaction(m_db);
+            m_db.execute(QStringLiteral("insert into bib_renovacao (CodigoRetirada, "
+                                        "DataRenovacao, DataPrevista, DataPrevistaNova, Usuario, "
+                                        "Local)\n"
+                                        "values (:CodigoRetirada, :Data, :DataPrevista, "
+                                        ":DataPrevistaNova, :Usuario, :Local)"),
+                         {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada},
+                          {QStringLiteral("Data"), day},
+                          {QStringLiteral("DataPrevista"), loan.DataPrevista},
+                          {QStringLiteral("DataPrevistaNova"), newDue},
+                          {QStringLiteral("Usuario"), m_session.operator_login},
+                          {QStringLiteral("Local"), QStringLiteral("LAN")}});
+            m_db.execute(QStringLiteral("update bib_retirada set DataPrevistaDevolucao=:Data "
+                                        "where CodigoRetirada=:CodigoRetirada"),
+                         {{QStringLiteral("Data"), newDue},
+                          {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
+            transaction.commit();
+        } catch (const DatabaseError& e) {
+            // A loan is renewed at most once a day.
+            if (!e.isUniqueViolation())
+                throw;
+            renewedToday = true;
+        }
+        if (renewedToday) {
+            m_session.prompter().show(
+                QStringLiteral("Já foi Realizada a Renovação deste Exemplar nesta Data!"));
+        } else {
+            loan.DataRenovacao = day;
+            loan.DataPrevista = newDue;
+        }
+    }
+    // Only "Cancelar Transações" undoes a renewal.
+    loan.renov = loan.renewed();
+}
+
+// Returns every row not renewed in this visit, with the fine the desk's fines-apply flag allows.
+// No return audit row is written; rows already returned are written again with today's date.
+void LoanDesk::returnAll() {
+    const QDate day = today();
+    for (CurrentLoanRow& loan : m_currentLoans) {
+        if (loan.renov)
+            continue;
+        const double fine = m_finesApply && copyLocationFines(loan.CodigoTombo)
+                                ? loan.DiasDeAtraso * m_term.MultaDia
+                                : 0;
+        Transaction transaction(m_db);
+        writeReturn(loan, day, fine);
+        holdEarliestReservation(loan.CodigoTombo);
+        transaction.commit();
+        loan.devol = true;
+        loan.DataDevolucao = day;
+        loan.ValorMulta = fine;
+    }
+}
+
+// The first patron waiting for the copy gets it held until the next working day.
+void LoanDesk::holdEarliestReservation(int codigoTombo) {
+    const QVariant earliest =
+        m_db.scalar(QStringLiteral("select CodigoReserva from bib_reserva where "
+                                   "CodigoTombo=:CodigoTombo order by DataReserva, CodigoReserva"),
+                    {{QStringLiteral("CodigoTombo"), codigoTombo}});
+    if (earliest.isNull())
+        return;
+    m_db.execute(QStringLiteral("update bib_reserva set DataLimiteReserva=:Data where "
+                                "CodigoReserva=:CodigoReserva"),
+                 {{QStringLiteral("Data"), m_calendar.dueDate(1, today())},
+                  {QStringLiteral("CodigoReserva"), earliest}});
+}
+
+} // namespace nuvo

@@ -1,0 +1,23 @@
+#include "circulation/windows/circulation_windows.h"
+
+#include "circulation/windows/holidays_dialog.h"
+#include "circulation/windows/loan_desk_window.h"
+#include "circulation/windows/receipt_printer_dialog.h"
+#include "circulation/windows/reservation_dialog.h"
+#include "shell/windows/window_registry.h"
+
+namespace nuvo {
+
+void registerCirculationWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow) {
+    registry.add(MenuEntry::Holidays,
+                 [&session, mainWindow] { HolidaysDialog::open(session, mainWindow); });
+    registry.add(MenuEntry::LoanDeskTool, [&session, &registry, mainWindow] {
+        LoanDeskWindow::open(session, registry, mainWindow);
+    });
+    registry.add(MenuEntry::Reservations,
+                 [&session, mainWindow] { ReservationDialog::open(session, mainWindow); });
+    registry.add(MenuEntry::ReceiptPrinter,
+                 [&session, mainWindow] { ReceiptPrinterDialog::open(session, mainWindow); });
+}
+
+} // namespace nuvo

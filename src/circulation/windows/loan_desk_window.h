@@ -1,0 +1,140 @@
+#pragma once
+
+#include "circulation/loan_desk.h"
+
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+namespace nuvo {
+
+class CurrentLoansModel;
+class NewLoansModel;
+class PatronSearchPanel;
+class Session;
+class WindowRegistry;
+
+// "Empréstimos / Renovações / Devoluções:": the loan desk. The operator picks the patron kind
+// and loan term, loads a patron by code, card or search, then lends copies by accession number
+// and renews or returns open loans by ticking their boxes; F9 confirms the visit and F12
+// cancels it. Every rule lives in the LoanDesk; the window shows its state after each action.
+class LoanDeskWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoanDeskWindow(Session& session, QWidget* parent = nullptr);
+
+    // The tool button "Empréstimo": one desk at a time, brought forward when already open.
+    static void open(Session& session, WindowRegistry& registry, QWidget* parent);
+
+    // Opening: kinds, terms and receipt copies read, the student kind selected. False when the
+    // database refused, the message already shown.
+    bool start();
+
+    // Handlers.
+    void kindChanged();
+    void termChanged();
+    void loadPatron();
+    void openSearch();
+    void patronChosen(int codigo);
+    // "Registro:" with Enter (`byEnter`) or its button.
+    void addCopy(bool byEnter);
+    void changeDueDate();
+    void returnAll();
+    void confirm();
+    void cancel();
+    void openFines();
+    // "Recibo em PDF": the banded receipt of the last confirmed visit, saved where the operator
+    // says.
+    void saveReceiptPdf();
+    QPushButton* receiptPdfButton() const { return m_receiptPdf; }
+    void patronStatement();
+    void copyStatement();
+
+    LoanDesk& desk() { return m_desk; }
+    QComboBox* kindBox() const { return m_kind; }
+    QComboBox* termBox() const { return m_term; }
+    QSpinBox* copiesBox() const { return m_copies; }
+    QLabel* operatorLabel() const { return m_operator; }
+    QLineEdit* codeBox() const { return m_code; }
+    QToolButton* searchButton() const { return m_searchButton; }
+    QToolButton* loadButton() const { return m_loadButton; }
+    QLineEdit* copyBox() const { return m_tombo; }
+    QToolButton* addButton() const { return m_addButton; }
+    QToolButton* patronStatementButton() const { return m_patronStatement; }
+    QToolButton* copyStatementButton() const { return m_copyStatement; }
+    QLabel* patronLabel() const { return m_patron; }
+    QLabel* copyLabel() const { return m_copyTitle; }
+    QLabel* photoBox() const { return m_photo; }
+    PatronSearchPanel* searchPanel() const { return m_search; }
+    QTableView* newLoansGrid() const { return m_newGrid; }
+    NewLoansModel* newLoans() const { return m_newLoans; }
+    QGroupBox* reservationsPanel() const { return m_reservationsPanel; }
+    QTableView* reservationsGrid() const { return m_reservationsGrid; }
+    QTableView* currentLoansGrid() const { return m_currentGrid; }
+    CurrentLoansModel* currentLoans() const { return m_currentLoans; }
+    QPushButton* finesButton() const { return m_multas; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPatronPanel(QVBoxLayout* layout);
+    void buildGrids(QVBoxLayout* layout);
+    void buildFooter(QVBoxLayout* layout);
+    void connectKeys();
+    // Shows the desk's state: boxes, labels, photo, grids and reservations.
+    void refresh();
+    void fillKindLists();
+    void showPhoto();
+    void showReservations();
+    void focus(DeskFocus where);
+
+    Session& m_session;
+    LoanDesk m_desk;
+    int m_shownKind = -1;
+
+    QComboBox* m_kind = nullptr;
+    QComboBox* m_term = nullptr;
+    QStandardItemModel* m_termRows = nullptr;
+    QSpinBox* m_copies = nullptr;
+    QLabel* m_operator = nullptr;
+    QLineEdit* m_code = nullptr;
+    QToolButton* m_searchButton = nullptr;
+    QToolButton* m_loadButton = nullptr;
+    QLineEdit* m_tombo = nullptr;
+    QToolButton* m_addButton = nullptr;
+    QToolButton* m_patronStatement = nullptr;
+    QToolButton* m_copyStatement = nullptr;
+    QLabel* m_patron = nullptr;
+    QLabel* m_copyTitle = nullptr;
+    QLabel* m_photo = nullptr;
+    PatronSearchPanel* m_search = nullptr;
+    NewLoansModel* m_newLoans = nullptr;
+    QTableView* m_newGrid = nullptr;
+    QGroupBox* m_reservationsPanel = nullptr;
+    QStandardItemModel* m_reservationRows = nullptr;
+    QTableView* m_reservationsGrid = nullptr;
+    CurrentLoansModel* m_currentLoans = nullptr;
+    QTableView* m_currentGrid = nullptr;
+    QPushButton* m_multas = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_receiptPdf = nullptr;
+    // The last confirmed visit, for "Recibo em PDF".
+    std::optional<ConfirmedTransactions> m_lastVisit;
+};
+
+} // namespace nuvo

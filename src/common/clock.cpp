@@ -1,9 +1,0 @@
-#include "common/clock.h"
-
-namespace nuvo {
-
-QDateTime Clock::now() const {
-    return m_pinned.isValid() ? m_pinned : QDateTime::currentDateTime();
-}
-
-} // namespace nuvo

@@ -1,0 +1,139 @@
+#include "shell/windows/connection_dialog.h"
+
+#include "common/text_routines.h"
+#include "core/session.h"
+#include "ui/enter_moves_focus.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHostInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace nuvo {
+
+ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
+    setWindowTitle(QStringLiteral("Config do Banco de Dados:"));
+    setObjectName(QStringLiteral("ConnectionDialog"));
+
+    m_server = new QLineEdit(this);
+    m_computer = new QLineEdit(this);
+    m_database = new QLineEdit(this);
+    m_user = new QLineEdit(this);
+    m_pass = new QLineEdit(this);
+    m_pass->setEchoMode(QLineEdit::Password);
+    m_kind = new QComboBox(this);
+    m_kind->addItem(QStringLiteral("SQLite (arquivo nesta estação)"), backendName(Backend::SQLite));
+    m_kind->addItem(QStringLiteral("PostgreSQL (servidor compartilhado)"),
+                    backendName(Backend::PostgreSQL));
+    m_port = new QSpinBox(this);
+    m_port->setRange(1, 65535);
+    m_server->setObjectName(QStringLiteral("servidor"));
+    m_computer->setObjectName(QStringLiteral("estacao"));
+    m_database->setObjectName(QStringLiteral("database"));
+    m_user->setObjectName(QStringLiteral("user"));
+    m_pass->setObjectName(QStringLiteral("pass"));
+
+    auto* connectButton = new QPushButton(QStringLiteral("Conectar"), this);
+    connectButton->setObjectName(QStringLiteral("connectButton"));
+    connect(connectButton, &QPushButton::clicked, this, &ConnectionDialog::connectToDatabase);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Servidor SQL:"), m_server);
+    const struct {
+        const char* label;
+        QWidget* box;
+    } advanced[] = {{"Nome do computador na Rede:", m_computer},
+                    {"Base de Dados:", m_database},
+                    {"User:", m_user},
+                    {"Pass:", m_pass},
+                    {"Tipo de banco:", m_kind},
+                    {"Porta:", m_port}};
+    for (const auto& row : advanced) {
+        auto* label = new QLabel(QString::fromUtf8(row.label), this);
+        form->addRow(label, row.box);
+        m_advanced << label << row.box;
+    }
+    for (QLineEdit* box : {m_server, m_computer, m_database, m_user, m_pass})
+        enterMovesToNextBox(box);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->addTab(QStringLiteral("Padrão"));
+    m_tabs->addTab(QStringLiteral("Avançada"));
+    connect(m_tabs, &QTabBar::currentChanged, this,
+            [this](int index) { showAdvanced(index == 1); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(connectButton, 0, Qt::AlignRight);
+    layout->addStretch();
+    layout->addWidget(m_tabs);
+
+    // The boxes start from the stored settings; the computer name is always this computer's.
+    const ConnectionSettings stored = m_session.connection.read();
+    m_server->setText(stored.server);
+    m_computer->setText(QHostInfo::localHostName());
+    m_database->setText(stored.database);
+    m_user->setText(stored.user);
+    m_pass->setText(stored.password);
+    m_kind->setCurrentIndex(stored.backend == Backend::PostgreSQL ? 1 : 0);
+    m_port->setValue(stored.port);
+    if (m_session.connection.isEmpty()) {
+        m_server->setText(QStringLiteral("localhost"));
+        m_database->setText(defaultDatabaseFile());
+    }
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &ConnectionDialog::kindChanged);
+    kindChanged();
+    showAdvanced(false);
+}
+
+QString ConnectionDialog::defaultDatabaseFile() {
+    return LocalAppDataFolder() + QStringLiteral("/nuvo/biblioteca.db");
+}
+
+void ConnectionDialog::kindChanged() {
+    const bool server = m_kind->currentIndex() == 1;
+    m_port->setEnabled(server);
+    m_user->setEnabled(server);
+    m_pass->setEnabled(server);
+}
+
+void ConnectionDialog::showAdvanced(bool advanced) {
+    for (QWidget* w : m_advanced)
+        w->setVisible(advanced);
+    setFixedSize(420, advanced ? 300 : 100);
+}
+
+void ConnectionDialog::connectToDatabase() {
+    if (m_server->text().trimmed().isEmpty() || m_computer->text().trimmed().isEmpty()) {
+        m_session.prompter().show(QStringLiteral("Parâmetros Incorretos!"));
+        return;
+    }
+    ConnectionSettings s;
+    s.backend = backendFromName(m_kind->currentData().toString());
+    s.server = m_server->text().trimmed();
+    s.port = m_port->value();
+    s.workstation = m_computer->text().trimmed();
+    s.database = m_database->text().trimmed();
+    s.user = m_user->text();
+    s.password = m_pass->text();
+    m_session.connection.write(s);
+    m_session.takeConnectionSettings(m_session.connection.read());
+
+    Database test(QStringLiteral("connection_check"));
+    QString error;
+    if (!test.open(m_session.connectionSettings(), &error)) {
+        m_session.prompter().show(QStringLiteral("Erro no Acesso ao Banco de Dados!\r") + error,
+                                QStringLiteral("Config"), MessageIcon::Error);
+        return;
+    }
+    test.close();
+    accept();
+}
+
+} // namespace nuvo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabBar;
+
+namespace nuvo {
+
+class Session;
+
+// "Config do Banco de Dados:": where this workstation's database is. The "Padrão" tab shows the
+// server box only; "Avançada" shows the other boxes, including the kind of database.
+class ConnectionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConnectionDialog(Session& session, QWidget* parent = nullptr);
+
+    // "Conectar": stores the settings, reads them back into the session and tries them.
+    void connectToDatabase();
+    void showAdvanced(bool advanced);
+
+    QLineEdit* serverBox() const { return m_server; }
+    QLineEdit* computerBox() const { return m_computer; }
+    QLineEdit* databaseBox() const { return m_database; }
+    QLineEdit* userBox() const { return m_user; }
+    QLineEdit* passBox() const { return m_pass; }
+    QComboBox* kindBox() const { return m_kind; }
+    QSpinBox* portBox() const { return m_port; }
+    QTabBar* tabs() const { return m_tabs; }
+
+    static QString defaultDatabaseFile();
+
+private:
+    void kindChanged();
+
+    Session& m_session;
+    QLineEdit* m_server;
+    QLineEdit* m_computer;
+    QLineEdit* m_database;
+    QLineEdit* m_user;
+    QLineEdit* m_pass;
+    QComboBox* m_kind;
+    QSpinBox* m_port;
+    QTabBar* m_tabs;
+    QList<QWidget*> m_advanced;
+};
+
+} // namespace nuvo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/library_profile.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace nuvo {
+
+class Session;
+
+// ".::. Biblioteca": the institution and library names, address, company number, person in
+// charge, receipt footer and logo of the library profile. Edits reach the session values and the
+// receipts at the next start.
+class LibraryProfileDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit LibraryProfileDialog(Session& session, QWidget* parent = nullptr);
+
+    // "Arquivo" > "Biblioteca".
+    static void open(Session& session, QWidget* parent);
+
+    // "Confirmar": saves the edits, if any; the window stays open. False when nothing was saved
+    // because of a wrong value or a database error.
+    bool confirm();
+    // "Cancelar": closes and discards unsaved edits.
+    void cancel() { reject(); }
+    // The image box's "Carregar...": a picture file becomes the logo.
+    void loadLogo();
+
+    bool isEditing() const { return m_editing; }
+    QLineEdit* box(const QString& column) const { return m_boxes.value(column); }
+    QLabel* logoBox() const { return m_logo; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* loadLogoButton() const { return m_loadLogo; }
+    QTabWidget* pages() const { return m_pages; }
+
+    static constexpr int logoSize = 150;
+
+private:
+    void showProfile();
+    void showLogo();
+
+    Session& m_session;
+    LibraryProfile m_profile;
+    bool m_editing = false;
+    QHash<QString, QLineEdit*> m_boxes;
+    QLabel* m_logo;
+    QPushButton* m_loadLogo;
+    QPushButton* m_confirm;
+    QPushButton* m_cancel;
+    QTabWidget* m_pages;
+};
+
+} // namespace nuvo

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "shell/windows/window_registry.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QTimer;
+class QToolBar;
+
+namespace nuvo {
+
+class Session;
+
+// The main window: menus and tool bar that open every other window, the status bar, the login
+// box, the school-year panel, the keep-alive timer and the lost-connection check.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+
+    // The action of a menu entry or tool button; its object name is the entry's path
+    // ("Arquivo/Biblioteca", "tool/Empréstimo").
+    QAction* action(MenuEntry entry) const { return m_actions.value(entry); }
+    // What the entries open. Entries with nothing registered stay disabled; call
+    // updateEnabled() once the windows are registered.
+    WindowRegistry& registry() { return m_registry; }
+    void updateEnabled();
+
+    void setLoggedIn(bool loggedIn);
+    void refreshStatusBar();
+    // Greeting of the login box by the time of day.
+    static QString greeting(const QTime& time);
+
+    QLineEdit* userBox() const { return m_user; }
+    QLineEdit* passwordBox() const { return m_password; }
+    QGroupBox* loginBox() const { return m_loginBox; }
+    QGroupBox* yearPanel() const { return m_yearPanel; }
+    QSpinBox* yearBox() const { return m_year; }
+    QLabel* statusPanel(int index) const { return m_status.value(index); }
+    QTimer* keepAliveTimer() const { return m_keepAlive; }
+
+    // Called by the login box's "Confirmar"; the sign-in rules come from outside.
+    void setSignIn(std::function<bool(const QString&, const QString&)> signIn) {
+        m_signIn = std::move(signIn);
+    }
+    void signIn();
+    void confirmSchoolYear();
+    void keepAlive();
+    void about();
+    // Shown at first display: caption, greeting and the remembered user.
+    void prepareLoginBox();
+
+    static constexpr int keepAliveInterval = 600000;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildCentre();
+    QAction* addEntry(const MenuEntryInfo& info, QWidget* container);
+    void installConnectionHook();
+
+    Session& m_session;
+    WindowRegistry m_registry;
+    QHash<MenuEntry, QAction*> m_actions;
+    QList<QMenu*> m_guardedMenus;
+    QList<QLabel*> m_status;
+    QGroupBox* m_loginBox = nullptr;
+    QLabel* m_greeting = nullptr;
+    QLineEdit* m_user = nullptr;
+    QLineEdit* m_password = nullptr;
+    QGroupBox* m_yearPanel = nullptr;
+    QSpinBox* m_year = nullptr;
+    QTimer* m_keepAlive = nullptr;
+    std::function<bool(const QString&, const QString&)> m_signIn;
+    bool m_loggedIn = false;
+    bool m_shownOnce = false;
+    bool m_connectionLost = false;
+};
+
+} // namespace nuvo

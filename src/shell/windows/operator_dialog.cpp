@@ -1,0 +1,129 @@
+#include "shell/windows/operator_dialog.h"
+
+#include "shell/activity_log.h"
+#include "shell/password_rules.h"
+#include "core/session.h"
+#include "ui/text_boxes.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nuvo {
+
+OperatorDialog::OperatorDialog(Session& session, std::optional<int> cod_user, QWidget* parent,
+                             Mode mode)
+    : QDialog(parent), m_session(session), m_mode(mode) {
+    setObjectName(QStringLiteral("OperatorDialog"));
+    const bool first = mode == Mode::FirstSupervisor;
+    setWindowTitle(first ? QStringLiteral("Cadastro do Primeiro Supervisor")
+                         : QStringLiteral("Inclusão / Alteração de Usuários:"));
+    if (cod_user) {
+        if (auto stored = readOperatorAccount(session.BASE, *cod_user))
+            m_account = *stored;
+        m_account.cod_user = cod_user;
+    }
+    m_account.super_biblioteca = m_account.super_biblioteca || first;
+
+    m_name = new QLineEdit(m_account.nome, this);
+    m_name->setObjectName(QStringLiteral("nome"));
+    forceUpperCase(m_name);
+    m_login = new QLineEdit(m_account.login, this);
+    m_login->setObjectName(QStringLiteral("login"));
+    forceUpperCase(m_login);
+    m_email = new QLineEdit(m_account.email, this);
+    m_email->setObjectName(QStringLiteral("email"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("senha"));
+    m_confirmation = new QLineEdit(this);
+    m_confirmation->setObjectName(QStringLiteral("confirmar"));
+    for (QLineEdit* box : {m_password, m_confirmation}) {
+        forceUpperCase(box);
+        showAsHashes(box);
+    }
+    m_changeAtNextLogin = new QCheckBox(QStringLiteral("Alterar a senha no prox. Login"), this);
+    m_changeAtNextLogin->setObjectName(QStringLiteral("alterar_senha"));
+    m_changeAtNextLogin->setChecked(m_account.alterar_senha);
+    m_active = new QCheckBox(QStringLiteral("Ativo"), this);
+    m_active->setObjectName(QStringLiteral("status"));
+    m_active->setChecked(m_account.ativo);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Nome do Usuário:"), m_name);
+    form->addRow(QStringLiteral("Nome de Login:"), m_login);
+    form->addRow(QStringLiteral("Email:"), m_email);
+    form->addRow(QStringLiteral("Senha:"), m_password);
+    form->addRow(QStringLiteral("Confirmar:"), m_confirmation);
+    form->addRow(m_changeAtNextLogin);
+    form->addRow(m_active);
+    if (first) {
+        // The first supervisor is active and keeps the password chosen here.
+        form->setRowVisible(m_email, false);
+        form->setRowVisible(m_changeAtNextLogin, false);
+        form->setRowVisible(m_active, false);
+    }
+
+    m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
+    m_confirm->setObjectName(QStringLiteral("confirmarUsuario"));
+    m_confirm->setAutoDefault(false);
+    connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_confirm, 0, Qt::AlignRight);
+    m_name->setFocus();
+}
+
+bool OperatorDialog::confirm() {
+    const QString failure = passwordRuleFailure(m_password->text(), m_confirmation->text());
+    if (!failure.isEmpty()) {
+        m_session.prompter().show(failure);
+        m_password->setFocus();
+        return false;
+    }
+    if (m_login->text().trimmed().isEmpty()) {
+        m_session.prompter().show(QStringLiteral("Informe o Nome de Login!"));
+        m_login->setFocus();
+        return false;
+    }
+    if (!store())
+        return false;
+    accept();
+    return true;
+}
+
+bool OperatorDialog::store() {
+    OperatorAccount account = m_account;
+    account.nome = m_name->text();
+    account.login = m_login->text().trimmed();
+    account.email = m_email->text();
+    account.alterar_senha = m_changeAtNextLogin->isChecked();
+    account.ativo = m_active->isChecked();
+    try {
+        Transaction transaction(m_session.BASE);
+        // Registering the first supervisor is offered only while the library has no operator:
+        // another workstation may have registered one meanwhile.
+        if (m_mode == Mode::FirstSupervisor && hasLibraryOperator(m_session.BASE)) {
+            m_session.prompter().error(
+                QStringLiteral("Já existe um operador da biblioteca cadastrado."));
+            return false;
+        }
+        logLibraryEvent(m_session, 99, QStringLiteral("Alter/Inser ") + m_name->text());
+        saveOperatorAccount(m_session, account, m_password->text());
+        transaction.commit();
+    } catch (const DatabaseError& e) {
+        if (!e.isUniqueViolation()) {
+            m_session.prompter().error(e.text(), QStringLiteral("Nuvo"));
+            return false;
+        }
+        m_session.prompter().show(QStringLiteral("Este Nome de Login já está em uso!"));
+        m_login->setFocus();
+        return false;
+    }
+    m_account = account;
+    return true;
+}
+
+} // namespace nuvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "shell/operator_accounts.h"
+
+#include <QDialog>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace nuvo {
+
+class Session;
+
+// "Inclusão / Alteração de Usuários:": adds or edits one library operator. A password is asked on
+// every save. The same dialog registers the first supervisor of a library without operators.
+class OperatorDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Account, FirstSupervisor };
+
+    // `cod_user` empty: a new operator.
+    OperatorDialog(Session& session, std::optional<int> cod_user, QWidget* parent = nullptr,
+                  Mode mode = Mode::Account);
+
+    // "Confirmar": true when the operator was stored (the dialog is then accepted).
+    bool confirm();
+
+    // `cod_user` of the operator once stored.
+    std::optional<int> storedOperator() const { return m_account.cod_user; }
+
+    QLineEdit* nameBox() const { return m_name; }
+    QLineEdit* loginBox() const { return m_login; }
+    QLineEdit* emailBox() const { return m_email; }
+    QLineEdit* passwordBox() const { return m_password; }
+    QLineEdit* confirmationBox() const { return m_confirmation; }
+    QCheckBox* changeAtNextLogin() const { return m_changeAtNextLogin; }
+    QCheckBox* activeBox() const { return m_active; }
+    QPushButton* confirmButton() const { return m_confirm; }
+
+private:
+    bool store();
+
+    Session& m_session;
+    Mode m_mode;
+    OperatorAccount m_account;
+    QLineEdit* m_name;
+    QLineEdit* m_login;
+    QLineEdit* m_email;
+    QLineEdit* m_password;
+    QLineEdit* m_confirmation;
+    QCheckBox* m_changeAtNextLogin;
+    QCheckBox* m_active;
+    QPushButton* m_confirm;
+};
+
+} // namespace nuvo

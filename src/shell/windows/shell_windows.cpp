@@ -1,0 +1,20 @@
+#include "shell/windows/shell_windows.h"
+
+#include "shell/windows/library_profile_dialog.h"
+#include "shell/windows/operator_list_dialog.h"
+#include "shell/windows/password_dialog.h"
+#include "shell/windows/window_registry.h"
+
+namespace nuvo {
+
+void registerShellWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow) {
+    registry.add(MenuEntry::LibraryProfile,
+                 [&session, mainWindow] { LibraryProfileDialog::open(session, mainWindow); });
+    registry.add(MenuEntry::ChangeMyPassword,
+                 [&session, mainWindow] { PasswordDialog::openForOperator(session, mainWindow); });
+    registry.add(MenuEntry::Operators, [&session, mainWindow] {
+        OperatorListDialog::openForSupervisor(session, mainWindow);
+    });
+}
+
+} // namespace nuvo

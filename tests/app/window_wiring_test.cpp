@@ -1,0 +1,128 @@
+#include "support/find_by_name.h"
+#include "support/session_fixture.h"
+
+#include "circulation/windows/loan_desk_window.h"
+#include "common/password_hash.h"
+#include "shell/windows/operator_list_dialog.h"
+#include "shell/windows/password_dialog.h"
+#include "shell/windows/library_profile_dialog.h"
+#include "shell/windows/main_window.h"
+#include "app/window_wiring.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace nuvo;
+using nuvo::test::whenShown;
+
+class WindowWiring : public nuvo::test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_main = std::make_unique<MainWindow>(session());
+        wireWindows(*m_main, session());
+    }
+    void TearDown() override {
+        m_main.reset();
+        SessionTest::TearDown();
+    }
+
+    QAction* entry(const QString& path) { return test::byName<QAction>(m_main.get(), path); }
+
+    std::unique_ptr<MainWindow> m_main;
+};
+
+TEST_F(WindowWiring, ForcedChangeAtSignInRunsTheChangeDialog) {
+    m_db->execute("insert into usuarios (nome, login, senha, cod_perfil, alterar_senha) values "
+                  "('MARIA', 'MARIA', :s, 88, 1)",
+                  {{"s", hashPassword("PROVISORIA1")}});
+    m_main->userBox()->setText("MARIA");
+    m_main->passwordBox()->setText("PROVISORIA1");
+    QString login;
+    whenShown<PasswordDialog>([&](PasswordDialog* dialog) {
+        login = dialog->loginBox()->text();
+        QTest::keyClicks(dialog->passwordBox(), "DEFINITIVA2");
+        QTest::keyClicks(dialog->repeatBox(), "DEFINITIVA2");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    m_main->signIn();
+    EXPECT_EQ(login, "MARIA");
+    EXPECT_EQ(session().logged_in, 0);
+    EXPECT_EQ(terminatedWith(), 0);
+    EXPECT_TRUE(verifyPassword(
+        m_db->scalar("select senha from usuarios where login='MARIA'").toString(), "DEFINITIVA2"));
+}
+
+TEST_F(WindowWiring, FileMenuEntriesOpenTheirWindows) {
+    m_main->setLoggedIn(true);
+    for (const char* path :
+         {"Arquivo/Biblioteca", "Arquivo/Alterar minha senha", "Arquivo/Operadores/Usuários"})
+        EXPECT_TRUE(entry(QString::fromUtf8(path))->isEnabled()) << path;
+
+    bool profileShown = false;
+    whenShown<LibraryProfileDialog>([&](LibraryProfileDialog* window) {
+        profileShown = true;
+        window->cancel();
+    });
+    entry("Arquivo/Biblioteca")->trigger();
+    EXPECT_TRUE(profileShown);
+
+    session().operator_login = "SUPER";
+    entry("Arquivo/Alterar minha senha")->trigger();
+    EXPECT_EQ(prompts().lastText(), "Senha deste usuário não pode ser alterada");
+
+    session().super_user = false;
+    entry("Arquivo/Operadores/Usuários")->trigger();
+    EXPECT_EQ(prompts().lastText(), "Somente o Supervisor tem esse acesso");
+
+    session().super_user = true;
+    bool accountsShown = false;
+    whenShown<OperatorListDialog>([&](OperatorListDialog* window) {
+        accountsShown = true;
+        window->reject();
+    });
+    entry("Arquivo/Operadores/Usuários")->trigger();
+    EXPECT_TRUE(accountsShown);
+}
+
+TEST_F(WindowWiring, SchoolYearChangeReachesTheDeskOpenedAfterwards) {
+    m_db->execute("insert into alu (cod_alu, nome, nome_sem_acento) values (77, 'BRUNA', 'BRUNA')");
+    m_db->execute("insert into matric (cod_matric, cod_alu, ano, cod_turma, status, especial) "
+                  "values ('20250000077', 77, '2025', '5A', 1, 0)");
+    session().school_year = "2024";
+    m_main->setLoggedIn(true);
+    entry("Arquivo/Parâmetros")->trigger();
+    m_main->yearBox()->setValue(2025);
+    m_main->confirmSchoolYear();
+
+    entry("tool/Empréstimo")->trigger();
+    auto* desk = qobject_cast<LoanDeskWindow*>(m_main->registry().single(SingleWindow::LoanDesk));
+    ASSERT_NE(desk, nullptr);
+    QTest::keyClicks(desk->codeBox(), "77");
+    QTest::keyClick(desk->codeBox(), Qt::Key_Return);
+    EXPECT_EQ(desk->patronLabel()->text(), "BRUNA - 5A");
+    EXPECT_TRUE(prompts().shown().isEmpty());
+    desk->close();
+}
+
+TEST_F(WindowWiring, CirculationEntriesAreWired) {
+    m_main->setLoggedIn(true);
+    for (const char* path : {"tool/Empréstimo", "Arquivo/Feriados", "Utilitários/Reservas",
+                             "Utilitários/Configuração Mini Impressora"})
+        EXPECT_TRUE(entry(QString::fromUtf8(path))->isEnabled()) << path;
+}
+
+// Every entry of the menus and the tool bar opens something, or is known not to be built yet.
+TEST_F(WindowWiring, EveryEntryIsWiredOrListedAsNotBuiltYet) {
+    const auto notBuilt = entriesNotBuiltYet();
+    for (const MenuEntryInfo& info : menuEntries()) {
+        const bool listed = std::find(notBuilt.begin(), notBuilt.end(), info.entry) != notBuilt.end();
+        EXPECT_NE(m_main->registry().has(info.entry), listed) << info.path().toStdString();
+    }
+}

@@ -1,0 +1,108 @@
+#include "common/text_routines.h"
+#include "support/session_fixture.h"
+#include "shell/windows/connection_dialog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+
+using namespace nuvo;
+using nuvo::test::SessionTest;
+
+class ConnectionDialogTest : public SessionTest {};
+
+TEST_F(ConnectionDialogTest, EmptyBoxesStoreTheDefaults) {
+    auto s = makeSession();
+    s->connection.setValue("senha_padrao", "Senha-Padrao-Da-Escola");
+    ConnectionDialog dialog(*s);
+    dialog.kindBox()->setCurrentIndex(1); // PostgreSQL
+    dialog.serverBox()->setText("servidor-que-nao-existe.invalid");
+    dialog.portBox()->setValue(5999);
+    dialog.databaseBox()->clear();
+    dialog.userBox()->clear();
+    dialog.passBox()->clear();
+    dialog.connectToDatabase();
+
+    // The connection fails, the dialog says so and stays; what was typed is stored.
+    EXPECT_TRUE(prompts().lastText().startsWith("Erro no Acesso ao Banco de Dados!\r"));
+    EXPECT_EQ(prompts().shown().last().title, "Config");
+    EXPECT_EQ(s->connection.value("database"), "DAV2003");
+    EXPECT_EQ(ScrambleText(s->connection.value("user"), s->connection.scrambleKey()), "sa");
+    EXPECT_NE(s->connection.value("user"), "sa");
+    EXPECT_EQ(s->connection.value("tipo_envio"), "ftp");
+    EXPECT_EQ(s->connection.value("database2"), "base2");
+    EXPECT_EQ(s->connection.value("sede"), "0");
+    // The password never reaches the settings: it goes to the PostgreSQL password file.
+    EXPECT_TRUE(s->connection.value("pass").isEmpty());
+    const ConnectionSettings read = s->connection.read();
+    EXPECT_EQ(read.password, "Senha-Padrao-Da-Escola");
+    EXPECT_EQ(s->database, "DAV2003");
+    EXPECT_EQ(s->server, "servidor-que-nao-existe.invalid");
+    QFile pgpass(ConnectionStore::passwordFilePath());
+    EXPECT_TRUE(pgpass.permissions() & QFileDevice::ReadOwner);
+    EXPECT_FALSE(pgpass.permissions() & QFileDevice::ReadOther);
+}
+
+TEST_F(ConnectionDialogTest, MissingServerOrComputerNameIsRefused) {
+    auto s = makeSession();
+    ConnectionDialog dialog(*s);
+    dialog.serverBox()->clear();
+    dialog.connectToDatabase();
+    EXPECT_EQ(prompts().lastText(), "Parâmetros Incorretos!");
+    dialog.serverBox()->setText("localhost");
+    dialog.computerBox()->clear();
+    dialog.connectToDatabase();
+    EXPECT_EQ(prompts().shown().size(), 2);
+    EXPECT_TRUE(s->connection.isEmpty());
+}
+
+TEST_F(ConnectionDialogTest, WorkingSettingsCloseTheDialog) {
+    auto s = makeSession();
+    ConnectionDialog dialog(*s);
+    const ConnectionSettings& c = m_settings;
+    dialog.kindBox()->setCurrentIndex(c.backend == Backend::PostgreSQL ? 1 : 0);
+    dialog.serverBox()->setText(c.backend == Backend::PostgreSQL ? c.server : "localhost");
+    dialog.portBox()->setValue(c.port);
+    dialog.databaseBox()->setText(c.database);
+    dialog.userBox()->setText(c.user);
+    dialog.connectToDatabase();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts().shown().isEmpty());
+    EXPECT_EQ(s->connection.read().database, c.database);
+}
+
+TEST_F(ConnectionDialogTest, AdvancedTabShowsTheOtherBoxes) {
+    auto s = makeSession();
+    ConnectionDialog dialog(*s);
+    dialog.show();
+    EXPECT_EQ(dialog.height(), 100);
+    EXPECT_FALSE(dialog.databaseBox()->isVisible());
+    dialog.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.height(), 300);
+    EXPECT_TRUE(dialog.databaseBox()->isVisible());
+    dialog.tabs()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.height(), 100);
+}
+
+TEST(ConnectionStoreTest, PasswordFileKeepsOtherEntriesAndEscapes) {
+    QTemporaryDir dir;
+    qputenv("PGPASSFILE", dir.filePath("pgpass").toLocal8Bit());
+    ConnectionSettings a;
+    a.backend = Backend::PostgreSQL;
+    a.server = "srv";
+    a.port = 5432;
+    a.database = "escola";
+    a.user = "biblio";
+    ConnectionSettings b = a;
+    b.database = "outra";
+    ASSERT_TRUE(ConnectionStore::writePassword(a, "p:a\\ss"));
+    ASSERT_TRUE(ConnectionStore::writePassword(b, "segunda"));
+    ASSERT_TRUE(ConnectionStore::writePassword(a, "nova:senha"));
+    EXPECT_EQ(ConnectionStore::readPassword(a), "nova:senha");
+    EXPECT_EQ(ConnectionStore::readPassword(b), "segunda");
+    QFile file(ConnectionStore::passwordFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 2);
+}

@@ -1,0 +1,166 @@
+#include "support/session_fixture.h"
+
+#include "shell/windows/library_profile_dialog.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace nuvo;
+
+class LibraryProfileWindow : public nuvo::test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_db->execute("update bib set EmpresaNome='ESCOLA ESTADUAL', biblioteca='MONTEIRO LOBATO', "
+                      "EmpresaCnpj='11.222.333/0001-81' where cod_bib=1");
+    }
+
+    QVariant stored(const QString& column, int cod_bib = 1) {
+        return m_db->scalar("select " + column + " from bib where cod_bib=:c", {{"c", cod_bib}});
+    }
+
+    static void retype(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+};
+
+TEST_F(LibraryProfileWindow, ShowsTheFirstRowOfTheProfile) {
+    m_db->execute("insert into bib (cod_bib, biblioteca) values (2, 'FILIAL')");
+    LibraryProfileDialog window(session());
+    EXPECT_EQ(window.windowTitle(), ".::. Biblioteca");
+    EXPECT_EQ(window.pages()->tabText(0), "Informações");
+    EXPECT_EQ(window.pages()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(window.box("EmpresaNome")->text(), "ESCOLA ESTADUAL");
+    EXPECT_EQ(window.box("Biblioteca")->text(), "MONTEIRO LOBATO");
+    EXPECT_EQ(window.box("EmpresaCnpj")->text(), "11.222.333/0001-81");
+    EXPECT_FALSE(window.isEditing());
+}
+
+TEST_F(LibraryProfileWindow, ConfirmSavesAndStaysOpenThenCancelKeepsTheSavedValues) {
+    LibraryProfileDialog window(session());
+    window.show();
+    retype(window.box("EmpresaNome"), "Colegio Nuvo");
+    retype(window.box("ReciboRodape"), "Devolva em dia");
+    EXPECT_TRUE(window.isEditing());
+    QTest::mouseClick(window.confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_EQ(stored("EmpresaNome").toString(), "Colegio Nuvo");
+    EXPECT_EQ(stored("ReciboRodape").toString(), "Devolva em dia");
+    EXPECT_EQ(stored("biblioteca").toString(), "MONTEIRO LOBATO");
+
+    QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(stored("EmpresaNome").toString(), "Colegio Nuvo");
+}
+
+TEST_F(LibraryProfileWindow, CancelAloneKeepsNothing) {
+    LibraryProfileDialog window(session());
+    retype(window.box("Biblioteca"), "OUTRO NOME");
+    retype(window.box("EmpresaCnpj"), "99888777000166");
+    QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(stored("biblioteca").toString(), "MONTEIRO LOBATO");
+    EXPECT_EQ(stored("EmpresaCnpj").toString(), "11.222.333/0001-81");
+}
+
+TEST_F(LibraryProfileWindow, ConfirmWithoutEditsWritesNothing) {
+    LibraryProfileDialog window(session());
+    m_db->execute("update bib set biblioteca='MUDADA POR OUTRA ESTACAO'");
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(stored("biblioteca").toString(), "MUDADA POR OUTRA ESTACAO");
+}
+
+TEST_F(LibraryProfileWindow, CnpjTypedAsDigitsIsStoredWithItsPunctuation) {
+    m_db->execute("update bib set EmpresaCnpj=null");
+    LibraryProfileDialog window(session());
+    QLineEdit* cnpj = window.box("EmpresaCnpj");
+    cnpj->setFocus();
+    cnpj->setCursorPosition(0);
+    QTest::keyClicks(cnpj, "12a345678000190");
+    EXPECT_EQ(cnpj->text(), "12.345.678/0001-90");
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(stored("EmpresaCnpj").toString(), "12.345.678/0001-90");
+}
+
+TEST_F(LibraryProfileWindow, CnpjTypedInPartIsRefusedAndAnEmptyOneIsStoredEmpty) {
+    LibraryProfileDialog window(session());
+    retype(window.box("EmpresaCnpj"), "1234");
+    EXPECT_FALSE(window.confirm());
+    EXPECT_EQ(prompts().lastText(), "CNPJ incompleto!\rInforme os 14 dígitos.");
+    EXPECT_EQ(window.focusWidget(), window.box("EmpresaCnpj"));
+    EXPECT_EQ(stored("EmpresaCnpj").toString(), "11.222.333/0001-81");
+    EXPECT_TRUE(window.isEditing());
+
+    window.box("EmpresaCnpj")->selectAll();
+    QTest::keyClick(window.box("EmpresaCnpj"), Qt::Key_Delete);
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(stored("EmpresaCnpj").toString(), "");
+}
+
+TEST_F(LibraryProfileWindow, EnterMovesToTheNextBox) {
+    LibraryProfileDialog window(session());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.box("EmpresaNome")->setFocus();
+    QTest::keyClick(window.box("EmpresaNome"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window.box("EmpresaEndereco"));
+    QTest::keyClick(window.box("EmpresaEndereco"), Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), window.box("EmpresaCidade"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isEditing());
+}
+
+TEST_F(LibraryProfileWindow, LogoIsLoadedFromAPictureFile) {
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString path = tempPath("logo.png");
+    ASSERT_TRUE(picture.save(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    LibraryProfileDialog window(session());
+    prompts().queuePath(tempPath("missing.png"));
+    window.loadLogo();
+    EXPECT_TRUE(prompts().lastText().startsWith("Arquivo de imagem inválido!"));
+    EXPECT_FALSE(window.isEditing());
+
+    prompts().queuePath(path);
+    QTest::mouseClick(window.loadLogoButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.isEditing());
+    const QPixmap preview = window.logoBox()->pixmap();
+    EXPECT_EQ(preview.width(), LibraryProfileDialog::logoSize);
+    EXPECT_EQ(preview.height(), LibraryProfileDialog::logoSize / 2);
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(stored("Logotipo").toByteArray(), bytes);
+
+    // A cancelled file dialog changes nothing.
+    prompts().queuePath({});
+    window.loadLogo();
+    EXPECT_FALSE(window.isEditing());
+    LibraryProfileDialog reopened(session());
+    EXPECT_EQ(reopened.logoBox()->pixmap().width(), LibraryProfileDialog::logoSize);
+}
+
+TEST_F(LibraryProfileWindow, DatabaseWithoutProfileGetsLibraryOne) {
+    m_db->execute("delete from bib");
+    LibraryProfileDialog window(session());
+    retype(window.box("Biblioteca"), "NOVA");
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(stored("biblioteca").toString(), "NOVA");
+    retype(window.box("Biblioteca"), "NOVA 2");
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(m_db->scalar("select count(*) from bib").toInt(), 1);
+    EXPECT_EQ(stored("biblioteca").toString(), "NOVA 2");
+}

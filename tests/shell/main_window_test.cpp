@@ -1,0 +1,212 @@
+#include "common/cp1252.h"
+#include "common/rc4.h"
+#include "shell/dashboard.h"
+#include "support/find_by_name.h"
+#include "support/session_fixture.h"
+#include "shell/windows/main_window.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace nuvo;
+using nuvo::test::SessionTest;
+
+class MainWindowTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_main = std::make_unique<MainWindow>(session());
+    }
+    void TearDown() override {
+        m_main.reset();
+        SessionTest::TearDown();
+    }
+    QAction* entry(const QString& path) { return test::byName<QAction>(m_main.get(), path); }
+    QMenu* topMenu(const QString& caption) {
+        for (QAction* a : m_main->menuBar()->actions())
+            if (a->text() == caption)
+                return a->menu();
+        return nullptr;
+    }
+    std::unique_ptr<MainWindow> m_main;
+};
+
+TEST_F(MainWindowTest, LoggedOutOnlyDashboardExitAndHelpRespond) {
+    for (const char* menu : {"Arquivo", "Cadastros", "Usuários", "Relatórios", "Utilitários"})
+        EXPECT_FALSE(topMenu(QString::fromUtf8(menu))->isEnabled()) << menu;
+    EXPECT_TRUE(topMenu("Ajuda")->isEnabled());
+    EXPECT_TRUE(entry("Ajuda/Sobre")->isEnabled());
+    for (const char* tool :
+         {"Autor", "Editora", "Títulos", "Empréstimo", "Estatística", "Relatórios", "Inventário"})
+        EXPECT_FALSE(entry("tool/" + QString::fromUtf8(tool))->isEnabled()) << tool;
+    EXPECT_TRUE(entry("tool/Dashboard")->isEnabled());
+    EXPECT_TRUE(entry("tool/Sair")->isEnabled());
+    EXPECT_FALSE(m_main->loginBox()->isHidden());
+}
+
+TEST_F(MainWindowTest, SignInEnablesMenusAndRemembersTheUser) {
+    m_main->registry().add(MenuEntry::LoanDeskTool, [] {});
+    m_main->registry().add(MenuEntry::SqlConsole, [] {});
+    m_main->setSignIn([this](const QString& user, const QString&) {
+        session().operator_login = user;
+        session().logged_in = 1;
+        return true;
+    });
+    m_main->userBox()->setText("MARIA");
+    m_main->signIn();
+    EXPECT_TRUE(m_main->loginBox()->isHidden());
+    EXPECT_TRUE(topMenu("Cadastros")->isEnabled());
+    EXPECT_TRUE(entry("tool/Empréstimo")->isEnabled());
+    // Entries whose windows do not exist yet stay disabled.
+    EXPECT_FALSE(entry("tool/Inventário")->isEnabled());
+    EXPECT_FALSE(entry("Utilitários/SQL Plus")->isEnabled());
+    EXPECT_EQ(m_main->statusPanel(0)->text(), "MARIA");
+    EXPECT_EQ(session().iniValue("login", "edit1"), "MARIA");
+    EXPECT_TRUE(m_main->passwordBox()->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, EnterAfterSignInDoesNotSignInAgain) {
+    int attempts = 0;
+    m_main->setSignIn([&](const QString&, const QString&) {
+        ++attempts;
+        return true;
+    });
+    m_main->passwordBox()->setText("SENHA123");
+    QTest::keyClick(m_main->passwordBox(), Qt::Key_Return);
+    QTest::keyClick(m_main->passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(attempts, 1);
+}
+
+TEST_F(MainWindowTest, SqlConsoleOnlyForSupportLogin) {
+    m_main->registry().add(MenuEntry::SqlConsole, [] {});
+    m_main->setSignIn([this](const QString&, const QString&) {
+        session().operator_login = "SUPER";
+        return true;
+    });
+    m_main->signIn();
+    EXPECT_TRUE(entry("Utilitários/SQL Plus")->isEnabled());
+}
+
+TEST_F(MainWindowTest, GreetingByTimeOfDay) {
+    const struct {
+        QTime time;
+        const char* greeting;
+    } cases[] = {{QTime(0, 0), "Bom Dia!"},     {QTime(11, 59, 59), "Bom Dia!"},
+                 {QTime(12, 0), "Boa Tarde!"},  {QTime(19, 11), "Boa Tarde!"},
+                 {QTime(19, 12), "Boa Noite!"}, {QTime(23, 59), "Boa Noite!"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::greeting(c.time), c.greeting) << c.time.toString().toStdString();
+}
+
+TEST_F(MainWindowTest, RememberedUserMovesFocusToPassword) {
+    session().setIniValue("login", "edit1", "JOANA");
+    m_main->prepareLoginBox();
+    EXPECT_EQ(m_main->userBox()->text(), "JOANA");
+    EXPECT_TRUE(m_main->windowTitle().startsWith("Nuvo Biblioteca - "));
+}
+
+TEST_F(MainWindowTest, SchoolYearPanelChangesTheSessionYear) {
+    session().school_year = "2024";
+    m_main->setLoggedIn(true);
+    entry("Arquivo/Parâmetros")->trigger();
+    EXPECT_FALSE(m_main->yearPanel()->isHidden());
+    EXPECT_EQ(m_main->yearBox()->value(), 2024);
+    m_main->yearBox()->setValue(2025);
+    m_main->confirmSchoolYear();
+    EXPECT_EQ(session().school_year, "2025");
+    EXPECT_TRUE(m_main->yearPanel()->isHidden());
+    EXPECT_EQ(m_main->statusPanel(2)->text(), "2025");
+}
+
+TEST_F(MainWindowTest, SingleInstanceWindowIsFocusedNotOpenedTwice) {
+    int created = 0;
+    const auto create = [&]() -> QWidget* {
+        ++created;
+        return new QWidget;
+    };
+    WindowRegistry& registry = m_main->registry();
+    registry.openSingle(SingleWindow::LoanDesk, create);
+    registry.openSingle(SingleWindow::LoanDesk, create);
+    EXPECT_EQ(created, 1);
+    EXPECT_TRUE(registry.isOpen(SingleWindow::LoanDesk));
+    EXPECT_FALSE(registry.isOpen(SingleWindow::Catalogue));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_main.get() && w->isVisible() && !qobject_cast<QMenu*>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(registry.isOpen(SingleWindow::LoanDesk));
+    registry.openSingle(SingleWindow::LoanDesk, create);
+    EXPECT_EQ(created, 2);
+}
+
+TEST_F(MainWindowTest, ClosingRecordsTheLogoffOfTheOperatorOnly) {
+    m_db->execute(
+        "insert into usuarios (nome, login, cod_perfil, ativo) values ('A', 'ANA', 88, 1)");
+    m_main->close();
+    EXPECT_EQ(m_db->scalar("select ativo from usuarios").toInt(), 1);
+    session().operator_login = "ANA";
+    m_main->close();
+    EXPECT_EQ(m_db->scalar("select ativo from usuarios").toInt(), 0);
+    EXPECT_FALSE(m_db->scalar("select data_logoff from usuarios").isNull());
+}
+
+TEST_F(MainWindowTest, KeepAliveRunsAndLostConnectionEndsTheProgram) {
+    m_main->keepAliveTimer()->setInterval(5);
+    QTest::qWait(30);
+    EXPECT_TRUE(prompts().shown().isEmpty());
+
+    // A lost connection is recorded by the failing command; the next command ends the program.
+    session().BASE.close();
+    m_main->keepAlive();
+    m_main->keepAliveTimer()->stop();
+    m_main->keepAlive();
+    ASSERT_FALSE(m_exitCodes.isEmpty());
+    EXPECT_EQ(m_exitCodes.first(), 1);
+    EXPECT_TRUE(prompts().shownTexts().contains(
+        "Falha geral de conexão com o Banco de dados SQL Server!\r\rErro fatal na aplicação!\r"
+        "Verificar rede/banco de dados."));
+}
+
+TEST_F(MainWindowTest, DashboardTokenIsTheCipheredClearText) {
+    Dashboard dashboard(session());
+    EXPECT_TRUE(dashboard.token().isEmpty());
+    dashboard.open();
+    EXPECT_TRUE(prompts().openedUrls().isEmpty());
+
+    session().connection.setValue(Dashboard::keySetting, "K3y-De-14-Chrs");
+    session().connection.setValue(Dashboard::markerSetting, "#MARCADOR-DE-28-CARACTERES##");
+    session().server = "srv";
+    session().database = "escola";
+    session().operator_login = "MARIA";
+    session().clock.pin(QDate(2024, 7, 9));
+    m_db->execute("update param set servidor_dashboard = 'https://painel.example/?t='");
+
+    const QString token = dashboard.token();
+    const QByteArray clear = "20240709#srv#escola#MARCADOR-DE-28-CARACTERES##MARIA";
+    ASSERT_EQ(token.size(), clear.size() * 2);
+    EXPECT_EQ(token, token.toUpper());
+    EXPECT_EQ(Rc4("K3y-De-14-Chrs", QByteArray::fromHex(token.toLatin1())), clear);
+    EXPECT_EQ(dashboard.token(), token); // same day, same operator, same token
+
+    dashboard.open();
+    ASSERT_EQ(prompts().openedUrls().size(), 1);
+    EXPECT_EQ(prompts().openedUrls()[0].toString(), "https://painel.example/?t=" + token);
+}
+
+TEST_F(MainWindowTest, AboutNamesTheDatabaseEngine) {
+    m_main->about();
+    const QString text = prompts().lastText();
+    EXPECT_TRUE(text.startsWith("Nuvo - Biblioteca\r"));
+    EXPECT_TRUE(text.contains("Versão: "));
+    EXPECT_TRUE(
+        text.contains(session().BASE.backend() == Backend::SQLite ? "SQLite" : "PostgreSQL"));
+}
