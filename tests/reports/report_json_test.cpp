@@ -28,7 +28,7 @@ QByteArray pngPicture() {
 }
 
 // Every setting away from its default somewhere.
-Report everything() {
+Report everything(const QByteArray& pictureBytes = pngPicture()) {
     Report r;
     r.name = "Etiquetas lombada";
     r.page.paperWidth = 215.9;
@@ -59,7 +59,7 @@ Report everything() {
     rich.wordWrap = true;
     Element picture;
     picture.kind = ElementKind::Image;
-    picture.imageData = pngPicture();
+    picture.imageData = pictureBytes;
     picture.fit = ImageFit::Proportional;
     picture.x = 150;
     picture.width = 21;
@@ -132,6 +132,243 @@ Report everything() {
     return r;
 }
 
+// The picture of a stored template: the text does not care whether the bytes make an image.
+const QByteArray storedPicture("\x89PNG\r\n\x1a\n\0\xff", 10);
+
+// everything(storedPicture) as an earlier build of the writer stored it, before the settings were
+// read and written through their descriptions: templates in the database look like this.
+const char* const storedTemplate = R"json({
+    "bands": {
+        "columnHeader": {
+            "elements": [
+                {
+                    "height": 5,
+                    "kind": "text",
+                    "text": "Título",
+                    "width": 80
+                }
+            ],
+            "height": 4.5
+        },
+        "detail": {
+            "elements": [
+                {
+                    "height": 5,
+                    "kind": "richText",
+                    "source": "expression",
+                    "stretch": true,
+                    "text": "<b>SILVA, João</b>. <i>Memórias</i>.",
+                    "width": 175,
+                    "wordWrap": true,
+                    "x": 10
+                },
+                {
+                    "fit": "proportional",
+                    "height": 20,
+                    "image": "iVBORw0KGgoA/w==",
+                    "kind": "image",
+                    "width": 21,
+                    "x": 150
+                },
+                {
+                    "fit": "proportional",
+                    "height": 20,
+                    "kind": "image",
+                    "source": "field",
+                    "text": "capa",
+                    "width": 21,
+                    "x": 150
+                },
+                {
+                    "kind": "line",
+                    "lineStyle": "dot",
+                    "lineWidth": 0.35,
+                    "toBandBottom": true,
+                    "width": 190
+                },
+                {
+                    "background": "#ffff00",
+                    "height": 10,
+                    "kind": "rectangle",
+                    "lineStyle": "dash",
+                    "lineWidth": 0,
+                    "width": 50
+                },
+                {
+                    "height": 50,
+                    "kind": "qrCode",
+                    "source": "field",
+                    "text": "pix",
+                    "visible": false,
+                    "width": 50
+                },
+                {
+                    "barcode": "code39",
+                    "barcodeText": false,
+                    "format": "000000",
+                    "height": 12,
+                    "kind": "barcode",
+                    "source": "field",
+                    "text": "CodigoTombo",
+                    "visibleWhen": "CodigoTombo > 0",
+                    "width": 40,
+                    "y": 10
+                },
+                {
+                    "aggregate": "maximum",
+                    "format": ",0.00;(,0.00)",
+                    "height": 5,
+                    "kind": "text",
+                    "resetGroup": "Area",
+                    "source": "field",
+                    "text": "valor",
+                    "width": 20
+                }
+            ],
+            "height": 24.5,
+            "visible": false
+        },
+        "pageFooter": {
+            "elements": [
+                {
+                    "height": 5,
+                    "kind": "text",
+                    "source": "expression",
+                    "text": "[Date]",
+                    "width": 30
+                }
+            ],
+            "height": 4
+        },
+        "pageHeader": {
+            "height": 5
+        },
+        "summary": {
+            "elements": [
+                {
+                    "aggregate": "average",
+                    "format": "0.000",
+                    "height": 5,
+                    "kind": "text",
+                    "source": "field",
+                    "text": "valor",
+                    "width": 30
+                },
+                {
+                    "frame": true,
+                    "kind": "subReport",
+                    "report": {
+                        "bands": {
+                            "detail": {
+                                "elements": [
+                                    {
+                                        "height": 5,
+                                        "kind": "text",
+                                        "source": "field",
+                                        "text": "descricao",
+                                        "width": 40
+                                    }
+                                ],
+                                "height": 4
+                            }
+                        },
+                        "page": {
+                            "columns": 2
+                        },
+                        "queries": [
+                            {
+                                "name": "Interna",
+                                "sql": "select 1"
+                            }
+                        ]
+                    },
+                    "text": "Locais"
+                }
+            ],
+            "height": 8
+        },
+        "title": {
+            "elements": [
+                {
+                    "align": "center",
+                    "background": "#80c8c8c8",
+                    "color": "#0a141e",
+                    "font": {
+                        "bold": true,
+                        "family": "Arial",
+                        "italic": true,
+                        "size": 10,
+                        "underline": true
+                    },
+                    "frame": true,
+                    "height": 6,
+                    "kind": "text",
+                    "name": "Cabecalho",
+                    "text": "ACERVO \"TOTAL\" — ÁÉÍ\r2ª linha",
+                    "valign": "middle",
+                    "width": 190
+                }
+            ],
+            "height": 12.7,
+            "visibleWhen": "[Page] = 1"
+        }
+    },
+    "format": "nuvo-report",
+    "groups": [
+        {
+            "footer": {
+                "height": 1.6
+            },
+            "header": {
+                "elements": [
+                    {
+                        "height": 5,
+                        "kind": "text",
+                        "source": "expression",
+                        "text": "'Área ' + CodigoHierarquico",
+                        "width": 60
+                    }
+                ],
+                "height": 5
+            },
+            "keepTogether": true,
+            "key": "Upper(Left(CodigoHierarquico, 1))",
+            "name": "Area",
+            "startNewPage": true
+        },
+        {
+        }
+    ],
+    "name": "Etiquetas lombada",
+    "page": {
+        "columnOrder": "downThenAcross",
+        "columnSpacing": 2.5,
+        "columnWidth": 66.7,
+        "columns": 3,
+        "margins": {
+            "bottom": 4.1,
+            "left": 3.3333333333333335,
+            "right": 0,
+            "top": 6.35
+        },
+        "orientation": "landscape",
+        "paperHeight": 279.4,
+        "paperWidth": 215.9
+    },
+    "queries": [
+        {
+            "name": "DBDADOS",
+            "sql": "select * from bib_titulo where CodigoArea = :area"
+        },
+        {
+            "name": "Locais",
+            "sql": "select * from bib_localizacao"
+        }
+    ],
+    "version": 1
+}
+)json";
+
 void expectRejected(const QString& text, const char* why) {
     try {
         reportFromJson(text);
@@ -195,4 +432,11 @@ TEST(ReportJson, TextsThatAreNotTemplatesAreRejected) {
     expectRejected(R"({"format": "nuvo-report", "bands": {"detail": {"elements": [
                        {"kind": "text", "color": "não é cor"}]}}})",
                    "a bad colour");
+}
+
+TEST(ReportJson, StoredTemplatesReadTheSameAndWriteBackUnchanged) {
+    const QString text = QString::fromUtf8(storedTemplate);
+    const Report loaded = reportFromJson(text);
+    EXPECT_TRUE(loaded == everything(storedPicture));
+    EXPECT_EQ(reportToJson(loaded), text);
 }

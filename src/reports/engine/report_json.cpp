@@ -1,11 +1,14 @@
 #include "reports/engine/report_json.h"
 
 #include "reports/engine/report_error.h"
+#include "reports/engine/report_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
+#include <span>
+#include <variant>
 
 namespace nuvo::report {
 
@@ -13,28 +16,6 @@ namespace {
 
 constexpr const char* formatTag = "nuvo-report";
 constexpr int formatVersion = 1;
-
-constexpr std::array kindNames = {"text",      "richText", "image",   "line",
-                                  "rectangle", "qrCode",   "barcode", "subReport"};
-static_assert(kindNames.size() == std::size_t(ElementKind::SubReport) + 1);
-constexpr std::array sourceNames = {"static", "field", "expression"};
-constexpr std::array aggregateNames = {"none", "sum", "count", "minimum", "maximum", "average"};
-constexpr std::array halignNames = {"left", "center", "right", "justify"};
-constexpr std::array valignNames = {"top", "middle", "bottom"};
-constexpr std::array penNames = {"solid", "dash", "dot"};
-constexpr std::array fitNames = {"stretch", "proportional"};
-constexpr std::array barcodeNames = {"code128", "code39"};
-constexpr std::array orientationNames = {"portrait", "landscape"};
-constexpr std::array columnOrderNames = {"acrossThenDown", "downThenAcross"};
-static_assert(sourceNames.size() == std::size_t(TextSource::Expression) + 1);
-static_assert(aggregateNames.size() == std::size_t(Aggregate::Average) + 1);
-static_assert(halignNames.size() == std::size_t(HAlign::Justify) + 1);
-static_assert(valignNames.size() == std::size_t(VAlign::Bottom) + 1);
-static_assert(penNames.size() == std::size_t(PenStyle::Dot) + 1);
-static_assert(fitNames.size() == std::size_t(ImageFit::Proportional) + 1);
-static_assert(barcodeNames.size() == std::size_t(BarcodeType::Code39) + 1);
-static_assert(orientationNames.size() == std::size_t(Orientation::Landscape) + 1);
-static_assert(columnOrderNames.size() == std::size_t(ColumnOrder::DownThenAcross) + 1);
 
 [[noreturn]] void invalid(const QString& why) {
     throw ReportError(QStringLiteral("Modelo de relatório inválido: %1").arg(why));
@@ -45,120 +26,90 @@ Report reportFromObject(const QJsonObject& root);
 
 // ---- writing ----
 
-class Writer {
-public:
-    explicit Writer(QJsonObject& object) : m_object(object) {}
+QJsonValue encode(double value) {
+    return value;
+}
+QJsonValue encode(int value) {
+    return value;
+}
+QJsonValue encode(bool value) {
+    return value;
+}
+QJsonValue encode(const QString& value) {
+    return value;
+}
+// "#rrggbb", or "#aarrggbb" when translucent; empty for none.
+QJsonValue encode(const QColor& value) {
+    if (!value.isValid())
+        return QString();
+    return value.name(value.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+QJsonValue encode(const QByteArray& value) {
+    return QString::fromLatin1(value.toBase64());
+}
+QJsonValue encode(const FontSpec& value);
+QJsonValue encode(const Margins& value);
+QJsonValue encode(const NestedReport& value);
 
-    template <typename T> void put(const char* key, const T& value, const T& fallback) {
-        if (!(value == fallback))
-            m_object.insert(QLatin1String(key), QJsonValue(value));
-    }
-    template <typename E, std::size_t N>
-    void put(const char* key, E value, E fallback, const std::array<const char*, N>& names) {
-        if (value != fallback)
-            m_object.insert(QLatin1String(key), QLatin1String(names[std::size_t(value)]));
-    }
-    void put(const char* key, const QColor& value, const QColor& fallback) {
-        if (value == fallback)
-            return;
-        const auto format = value.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb;
-        m_object.insert(QLatin1String(key), value.isValid() ? value.name(format) : QString());
-    }
-    void put(const char* key, const QByteArray& value) {
-        if (!value.isEmpty())
-            m_object.insert(QLatin1String(key), QString::fromLatin1(value.toBase64()));
-    }
-    void put(const char* key, const QJsonObject& value) {
-        if (!value.isEmpty())
-            m_object.insert(QLatin1String(key), value);
-    }
+template <typename Owner, typename T>
+void writeField(QJsonObject& object, const char* key, const Owner& owner, const Owner& defaults,
+                T Owner::*member) {
+    if (!(owner.*member == defaults.*member))
+        object.insert(QLatin1String(key), encode(owner.*member));
+}
 
-private:
-    QJsonObject& m_object;
-};
+template <typename Owner>
+void writeField(QJsonObject& object, const char* key, const Owner& owner, const Owner& defaults,
+                const ChoiceMember<Owner>& choice) {
+    const int value = choice.get(owner);
+    if (value != choice.get(defaults))
+        object.insert(QLatin1String(key), QLatin1String(choice.names[std::size_t(value)]));
+}
 
-QJsonObject fontToJson(const FontSpec& font) {
-    const FontSpec d;
-    QJsonObject o;
-    Writer w(o);
-    w.put("family", font.family, d.family);
-    w.put("size", font.size, d.size);
-    w.put("bold", font.bold, d.bold);
-    w.put("italic", font.italic, d.italic);
-    w.put("underline", font.underline, d.underline);
-    return o;
+// The settings of a struct that differ from a default one's: the text stays short, and what is
+// left out reads back as the default.
+template <typename Owner, typename Fields>
+QJsonObject fieldsToJson(const Owner& owner, const Fields& fields) {
+    const Owner defaults{};
+    QJsonObject object;
+    for (const auto& field : fields)
+        std::visit(
+            [&](const auto& member) { writeField(object, field.key, owner, defaults, member); },
+            field.member);
+    return object;
+}
+
+QJsonValue encode(const FontSpec& value) {
+    return fieldsToJson(value, fontFields());
+}
+
+QJsonValue encode(const Margins& value) {
+    return fieldsToJson(value, marginFields());
+}
+
+// Written only when there is one, since the default is none.
+QJsonValue encode(const NestedReport& value) {
+    return reportToObject(*value.get());
+}
+
+void putUnlessEmpty(QJsonObject& object, const char* key, const QJsonObject& value) {
+    if (!value.isEmpty())
+        object.insert(QLatin1String(key), value);
 }
 
 QJsonObject elementToJson(const Element& e) {
-    const Element d;
-    QJsonObject o;
-    o.insert(QLatin1String("kind"), QLatin1String(kindNames[std::size_t(e.kind)]));
-    Writer w(o);
-    w.put("name", e.name, d.name);
-    w.put("x", e.x, d.x);
-    w.put("y", e.y, d.y);
-    w.put("width", e.width, d.width);
-    w.put("height", e.height, d.height);
-    w.put("source", e.source, d.source, sourceNames);
-    w.put("text", e.text, d.text);
-    w.put("format", e.format, d.format);
-    w.put("font", fontToJson(e.font));
-    w.put("align", e.align, d.align, halignNames);
-    w.put("valign", e.valign, d.valign, valignNames);
-    w.put("wordWrap", e.wordWrap, d.wordWrap);
-    w.put("stretch", e.stretch, d.stretch);
-    w.put("toBandBottom", e.toBandBottom, d.toBandBottom);
-    w.put("color", e.color, d.color);
-    w.put("background", e.background, d.background);
-    w.put("frame", e.frame, d.frame);
-    w.put("aggregate", e.aggregate, d.aggregate, aggregateNames);
-    w.put("resetGroup", e.resetGroup, d.resetGroup);
-    w.put("lineWidth", e.lineWidth, d.lineWidth);
-    w.put("lineStyle", e.lineStyle, d.lineStyle, penNames);
-    w.put("fit", e.fit, d.fit, fitNames);
-    w.put("image", e.imageData);
-    w.put("barcode", e.barcode, d.barcode, barcodeNames);
-    w.put("barcodeText", e.barcodeText, d.barcodeText);
-    if (e.subreport)
-        o.insert(QLatin1String("report"), reportToObject(*e.subreport.get()));
-    w.put("visible", e.visible, d.visible);
-    w.put("visibleWhen", e.visibleWhen, d.visibleWhen);
+    QJsonObject o = fieldsToJson(e, elementFields());
+    o.insert(QLatin1String("kind"), QLatin1String(elementKindNames()[std::size_t(e.kind)]));
     return o;
 }
 
 QJsonObject bandToJson(const Band& band) {
-    const Band d;
-    QJsonObject o;
-    Writer w(o);
-    w.put("height", band.height, d.height);
-    w.put("visible", band.visible, d.visible);
-    w.put("visibleWhen", band.visibleWhen, d.visibleWhen);
+    QJsonObject o = fieldsToJson(band, bandFields());
     QJsonArray elements;
     for (const Element& e : band.elements)
         elements.append(elementToJson(e));
     if (!elements.isEmpty())
         o.insert(QLatin1String("elements"), elements);
-    return o;
-}
-
-QJsonObject pageToJson(const PageSetup& page) {
-    const PageSetup d;
-    QJsonObject o;
-    Writer w(o);
-    w.put("paperWidth", page.paperWidth, d.paperWidth);
-    w.put("paperHeight", page.paperHeight, d.paperHeight);
-    w.put("orientation", page.orientation, d.orientation, orientationNames);
-    QJsonObject margins;
-    Writer m(margins);
-    m.put("top", page.margins.top, d.margins.top);
-    m.put("bottom", page.margins.bottom, d.margins.bottom);
-    m.put("left", page.margins.left, d.margins.left);
-    m.put("right", page.margins.right, d.margins.right);
-    w.put("margins", margins);
-    w.put("columns", page.columns, d.columns);
-    w.put("columnWidth", page.columnWidth, d.columnWidth);
-    w.put("columnSpacing", page.columnSpacing, d.columnSpacing);
-    w.put("columnOrder", page.columnOrder, d.columnOrder, columnOrderNames);
     return o;
 }
 
@@ -168,6 +119,7 @@ class Reader {
 public:
     explicit Reader(const QJsonObject& object) : m_object(object) {}
 
+    bool has(const char* key) const { return m_object.contains(QLatin1String(key)); }
     double number(const char* key, double fallback) const {
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (v.isUndefined())
@@ -205,7 +157,9 @@ public:
             invalid(QStringLiteral("cor \"%1\"").arg(name));
         return c;
     }
-    QByteArray bytes(const char* key) const {
+    QByteArray bytes(const char* key, const QByteArray& fallback) const {
+        if (!has(key))
+            return fallback;
         return QByteArray::fromBase64(text(key, {}).toLatin1());
     }
     QJsonObject object(const char* key) const {
@@ -220,12 +174,12 @@ public:
             invalid(QStringLiteral("\"%1\" deve ser uma lista").arg(QLatin1String(key)));
         return v.toArray();
     }
-    template <typename E, std::size_t N>
-    E choice(const char* key, E fallback, const std::array<const char*, N>& names) const {
+    // The position of the stored name in names.
+    int choice(const char* key, int fallback, std::span<const char* const> names) const {
         const QString name = text(key, QLatin1String(names[std::size_t(fallback)]));
-        for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t i = 0; i < names.size(); ++i)
             if (name == QLatin1String(names[i]))
-                return E(i);
+                return int(i);
         invalid(QStringLiteral("\"%1\" não aceita \"%2\"").arg(QLatin1String(key), name));
     }
 
@@ -233,89 +187,80 @@ private:
     QJsonObject m_object;
 };
 
-FontSpec fontFromJson(const QJsonObject& o) {
-    const FontSpec d;
-    const Reader r(o);
-    FontSpec font;
-    font.family = r.text("family", d.family);
-    font.size = r.number("size", d.size);
-    font.bold = r.flag("bold", d.bold);
-    font.italic = r.flag("italic", d.italic);
-    font.underline = r.flag("underline", d.underline);
-    return font;
+// Each sets `into` to the value stored under the key; a key left out leaves it as it was.
+void decode(const Reader& r, const char* key, double& into) {
+    into = r.number(key, into);
+}
+void decode(const Reader& r, const char* key, int& into) {
+    into = r.integer(key, into);
+}
+void decode(const Reader& r, const char* key, bool& into) {
+    into = r.flag(key, into);
+}
+void decode(const Reader& r, const char* key, QString& into) {
+    into = r.text(key, into);
+}
+void decode(const Reader& r, const char* key, QColor& into) {
+    into = r.color(key, into);
+}
+void decode(const Reader& r, const char* key, QByteArray& into) {
+    into = r.bytes(key, into);
+}
+void decode(const Reader& r, const char* key, FontSpec& into);
+void decode(const Reader& r, const char* key, Margins& into);
+void decode(const Reader& r, const char* key, NestedReport& into);
+
+template <typename Owner, typename T>
+void readField(const Reader& r, const char* key, Owner& owner, T Owner::*member) {
+    decode(r, key, owner.*member);
+}
+
+template <typename Owner>
+void readField(const Reader& r, const char* key, Owner& owner, const ChoiceMember<Owner>& choice) {
+    choice.set(owner, r.choice(key, choice.get(owner), choice.names));
+}
+
+// Reads the settings the object holds into a struct that starts out at its defaults, which is
+// what the settings left out of the object stand for.
+template <typename Owner, typename Fields>
+void readFields(const QJsonObject& object, Owner& owner, const Fields& fields) {
+    const Reader r(object);
+    for (const auto& field : fields)
+        std::visit([&](const auto& member) { readField(r, field.key, owner, member); },
+                   field.member);
+}
+
+void decode(const Reader& r, const char* key, FontSpec& into) {
+    readFields(r.object(key), into, fontFields());
+}
+
+void decode(const Reader& r, const char* key, Margins& into) {
+    readFields(r.object(key), into, marginFields());
+}
+
+void decode(const Reader& r, const char* key, NestedReport& into) {
+    if (r.has(key))
+        into = NestedReport(reportFromObject(r.object(key)));
 }
 
 Element elementFromJson(const QJsonObject& o) {
-    const Element d;
-    const Reader r(o);
-    Element e;
     if (!o.contains(QLatin1String("kind")))
         invalid(QStringLiteral("elemento sem \"kind\""));
-    e.kind = r.choice("kind", d.kind, kindNames);
-    e.name = r.text("name", d.name);
-    e.x = r.number("x", d.x);
-    e.y = r.number("y", d.y);
-    e.width = r.number("width", d.width);
-    e.height = r.number("height", d.height);
-    e.source = r.choice("source", d.source, sourceNames);
-    e.text = r.text("text", d.text);
-    e.format = r.text("format", d.format);
-    e.font = fontFromJson(r.object("font"));
-    e.align = r.choice("align", d.align, halignNames);
-    e.valign = r.choice("valign", d.valign, valignNames);
-    e.wordWrap = r.flag("wordWrap", d.wordWrap);
-    e.stretch = r.flag("stretch", d.stretch);
-    e.toBandBottom = r.flag("toBandBottom", d.toBandBottom);
-    e.color = r.color("color", d.color);
-    e.background = r.color("background", d.background);
-    e.frame = r.flag("frame", d.frame);
-    e.aggregate = r.choice("aggregate", d.aggregate, aggregateNames);
-    e.resetGroup = r.text("resetGroup", d.resetGroup);
-    e.lineWidth = r.number("lineWidth", d.lineWidth);
-    e.lineStyle = r.choice("lineStyle", d.lineStyle, penNames);
-    e.fit = r.choice("fit", d.fit, fitNames);
-    e.imageData = r.bytes("image");
-    e.barcode = r.choice("barcode", d.barcode, barcodeNames);
-    e.barcodeText = r.flag("barcodeText", d.barcodeText);
-    if (o.contains(QLatin1String("report")))
-        e.subreport = NestedReport(reportFromObject(r.object("report")));
-    e.visible = r.flag("visible", d.visible);
-    e.visibleWhen = r.text("visibleWhen", d.visibleWhen);
+    Element e;
+    e.kind = ElementKind(Reader(o).choice("kind", int(e.kind), elementKindNames()));
+    readFields(o, e, elementFields());
     return e;
 }
 
 Band bandFromJson(const QJsonObject& o) {
-    const Band d;
-    const Reader r(o);
     Band band;
-    band.height = r.number("height", d.height);
-    band.visible = r.flag("visible", d.visible);
-    band.visibleWhen = r.text("visibleWhen", d.visibleWhen);
-    for (const QJsonValue& v : r.array("elements")) {
+    readFields(o, band, bandFields());
+    for (const QJsonValue& v : Reader(o).array("elements")) {
         if (!v.isObject())
             invalid(QStringLiteral("elemento que não é um objeto"));
         band.elements << elementFromJson(v.toObject());
     }
     return band;
-}
-
-PageSetup pageFromJson(const QJsonObject& o) {
-    const PageSetup d;
-    const Reader r(o);
-    PageSetup page;
-    page.paperWidth = r.number("paperWidth", d.paperWidth);
-    page.paperHeight = r.number("paperHeight", d.paperHeight);
-    page.orientation = r.choice("orientation", d.orientation, orientationNames);
-    const Reader m(r.object("margins"));
-    page.margins.top = m.number("top", d.margins.top);
-    page.margins.bottom = m.number("bottom", d.margins.bottom);
-    page.margins.left = m.number("left", d.margins.left);
-    page.margins.right = m.number("right", d.margins.right);
-    page.columns = r.integer("columns", d.columns);
-    page.columnWidth = r.number("columnWidth", d.columnWidth);
-    page.columnSpacing = r.number("columnSpacing", d.columnSpacing);
-    page.columnOrder = r.choice("columnOrder", d.columnOrder, columnOrderNames);
-    return page;
 }
 
 const std::array<std::pair<const char*, Band Report::*>, 6> bandKeys = {{
@@ -329,9 +274,9 @@ const std::array<std::pair<const char*, Band Report::*>, 6> bandKeys = {{
 
 QJsonObject reportToObject(const Report& report) {
     QJsonObject root;
-    Writer w(root);
-    w.put("name", report.name, QString());
-    w.put("page", pageToJson(report.page));
+    if (!report.name.isEmpty())
+        root.insert(QLatin1String("name"), report.name);
+    putUnlessEmpty(root, "page", fieldsToJson(report.page, pageFields()));
     QJsonArray queries;
     for (const DataQuery& query : report.queries)
         queries.append(
@@ -339,22 +284,14 @@ QJsonObject reportToObject(const Report& report) {
     if (!queries.isEmpty())
         root.insert(QLatin1String("queries"), queries);
     QJsonObject bands;
-    for (const auto& [key, member] : bandKeys) {
-        const QJsonObject band = bandToJson(report.*member);
-        if (!band.isEmpty())
-            bands.insert(QLatin1String(key), band);
-    }
-    w.put("bands", bands);
+    for (const auto& [key, member] : bandKeys)
+        putUnlessEmpty(bands, key, bandToJson(report.*member));
+    putUnlessEmpty(root, "bands", bands);
     QJsonArray groups;
     for (const Group& group : report.groups) {
-        QJsonObject o;
-        Writer g(o);
-        g.put("name", group.name, QString());
-        g.put("key", group.key, QString());
-        g.put("keepTogether", group.keepTogether, false);
-        g.put("startNewPage", group.startNewPage, false);
-        g.put("header", bandToJson(group.header));
-        g.put("footer", bandToJson(group.footer));
+        QJsonObject o = fieldsToJson(group, groupFields());
+        putUnlessEmpty(o, "header", bandToJson(group.header));
+        putUnlessEmpty(o, "footer", bandToJson(group.footer));
         groups.append(o);
     }
     if (!groups.isEmpty())
@@ -366,7 +303,7 @@ Report reportFromObject(const QJsonObject& root) {
     const Reader r(root);
     Report report;
     report.name = r.text("name", {});
-    report.page = pageFromJson(r.object("page"));
+    readFields(r.object("page"), report.page, pageFields());
     for (const QJsonValue& v : r.array("queries")) {
         if (!v.isObject())
             invalid(QStringLiteral("consulta que não é um objeto"));
@@ -381,10 +318,7 @@ Report reportFromObject(const QJsonObject& root) {
             invalid(QStringLiteral("grupo que não é um objeto"));
         const Reader g(v.toObject());
         Group group;
-        group.name = g.text("name", {});
-        group.key = g.text("key", {});
-        group.keepTogether = g.flag("keepTogether", false);
-        group.startNewPage = g.flag("startNewPage", false);
+        readFields(v.toObject(), group, groupFields());
         group.header = bandFromJson(g.object("header"));
         group.footer = bandFromJson(g.object("footer"));
         report.groups << group;
