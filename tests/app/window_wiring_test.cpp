@@ -1,13 +1,13 @@
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
+#include "app/window_wiring.h"
 #include "circulation/windows/loan_desk_window.h"
 #include "common/password_hash.h"
-#include "shell/windows/operator_list_dialog.h"
-#include "shell/windows/password_dialog.h"
 #include "shell/windows/library_profile_dialog.h"
 #include "shell/windows/main_window.h"
-#include "app/window_wiring.h"
+#include "shell/windows/operator_list_dialog.h"
+#include "shell/windows/password_dialog.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,14 +42,14 @@ TEST_F(WindowWiring, ForcedChangeAtSignInRunsTheChangeDialog) {
     m_db->execute("insert into usuarios (nome, login, senha, cod_perfil, alterar_senha) values "
                   "('MARIA', 'MARIA', :s, 88, 1)",
                   {{"s", hashPassword("PROVISORIA1")}});
-    m_main->userBox()->setText("MARIA");
-    m_main->passwordBox()->setText("PROVISORIA1");
+    test::byName<QLineEdit>(m_main.get(), "usuario")->setText("MARIA");
+    test::byName<QLineEdit>(m_main.get(), "senha")->setText("PROVISORIA1");
     QString login;
     whenShown<PasswordDialog>([&](PasswordDialog* dialog) {
-        login = dialog->loginBox()->text();
-        QTest::keyClicks(dialog->passwordBox(), "DEFINITIVA2");
-        QTest::keyClicks(dialog->repeatBox(), "DEFINITIVA2");
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        login = test::byName<QLineEdit>(dialog, "login")->text();
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "senha"), "DEFINITIVA2");
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "repetirSenha"), "DEFINITIVA2");
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmar"), Qt::LeftButton);
     });
     m_main->signIn();
     EXPECT_EQ(login, "MARIA");
@@ -98,15 +98,15 @@ TEST_F(WindowWiring, SchoolYearChangeReachesTheDeskOpenedAfterwards) {
     session().school_year = "2024";
     m_main->setLoggedIn(true);
     entry("Arquivo/Parâmetros")->trigger();
-    m_main->yearBox()->setValue(2025);
+    test::byName<QSpinBox>(m_main.get(), "ano")->setValue(2025);
     m_main->confirmSchoolYear();
 
     entry("tool/Empréstimo")->trigger();
     auto* desk = qobject_cast<LoanDeskWindow*>(m_main->registry().single(SingleWindow::LoanDesk));
     ASSERT_NE(desk, nullptr);
-    QTest::keyClicks(desk->codeBox(), "77");
-    QTest::keyClick(desk->codeBox(), Qt::Key_Return);
-    EXPECT_EQ(desk->patronLabel()->text(), "BRUNA - 5A");
+    QTest::keyClicks(test::byName<QLineEdit>(desk, "code"), "77");
+    QTest::keyClick(test::byName<QLineEdit>(desk, "code"), Qt::Key_Return);
+    EXPECT_EQ(test::byName<QLabel>(desk, "patron")->text(), "BRUNA - 5A");
     EXPECT_TRUE(prompts().shown().isEmpty());
     desk->close();
 }
@@ -122,7 +122,8 @@ TEST_F(WindowWiring, CirculationEntriesAreWired) {
 TEST_F(WindowWiring, EveryEntryIsWiredOrListedAsNotBuiltYet) {
     const auto notBuilt = entriesNotBuiltYet();
     for (const MenuEntryInfo& info : menuEntries()) {
-        const bool listed = std::find(notBuilt.begin(), notBuilt.end(), info.entry) != notBuilt.end();
+        const bool listed =
+            std::find(notBuilt.begin(), notBuilt.end(), info.entry) != notBuilt.end();
         EXPECT_NE(m_main->registry().has(info.entry), listed) << info.path().toStdString();
     }
 }

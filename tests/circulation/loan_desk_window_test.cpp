@@ -1,13 +1,14 @@
+#include "circulation/windows/copy_statement_window.h"
 #include "circulation/windows/current_loans_model.h"
+#include "circulation/windows/loan_desk_window.h"
 #include "circulation/windows/new_loans_model.h"
 #include "circulation/windows/patron_search_panel.h"
-#include "circulation/windows/loan_desk_window.h"
-#include "circulation/windows/copy_statement_window.h"
 #include "circulation/windows/patron_statement_window.h"
 #include "circulation/windows/reservation_queue_dialog.h"
 #include "loan_desk_fixture.h"
-#include "support/pdf_reader.h"
 #include "shell/windows/main_window.h"
+#include "support/find_by_name.h"
+#include "support/pdf_reader.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -37,7 +38,7 @@ protected:
         session().pc_name = "BALCAO1";
         m_window = std::make_unique<LoanDeskWindow>(session());
         ASSERT_TRUE(m_window->start());
-        EXPECT_FALSE(m_window->receiptPdfButton()->isEnabled());
+        EXPECT_FALSE(test::byName<QPushButton>(m_window.get(), "reciboPdf")->isEnabled());
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -60,7 +61,8 @@ protected:
         QTest::keyClick(target, key);
     }
     void selectKind(int kind) {
-        desk().kindBox()->setCurrentIndex(desk().kindBox()->findData(kind));
+        test::byName<QComboBox>(&desk(), "kind")
+            ->setCurrentIndex(test::byName<QComboBox>(&desk(), "kind")->findData(kind));
     }
     // A mouse click on a check box of a grid.
     static void clickBox(QTableView* grid, int row, int column) {
@@ -82,40 +84,46 @@ protected:
 
 TEST_F(LoanDeskWindowTest, OpensWithTheStudentKindItsFirstTermAndTheOperator) {
     EXPECT_EQ(desk().windowTitle(), "Empréstimos / Renovações / Devoluções:");
-    EXPECT_EQ(desk().kindBox()->currentData().toInt(), 1);
-    EXPECT_EQ(desk().termBox()->currentData().toInt(), studentWeek);
-    EXPECT_EQ(desk().termBox()->currentText(), "ALUNO 7 DIAS");
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "kind")->currentData().toInt(), 1);
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->currentData().toInt(), studentWeek);
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->currentText(), "ALUNO 7 DIAS");
     // The term box lists each term with its days.
-    EXPECT_EQ(desk().termBox()->model()->index(1, 1).data().toString(), "0");
-    EXPECT_EQ(desk().copiesBox()->minimum(), 0);
-    EXPECT_EQ(desk().copiesBox()->maximum(), 2);
-    EXPECT_EQ(desk().operatorLabel()->text(), "BALCAO1 MARIA");
-    EXPECT_TRUE(desk().searchPanel()->isHidden());
-    EXPECT_TRUE(desk().reservationsPanel()->isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), desk().codeBox());
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->model()->index(1, 1).data().toString(),
+              "0");
+    EXPECT_EQ(test::byName<QSpinBox>(&desk(), "copies")->minimum(), 0);
+    EXPECT_EQ(test::byName<QSpinBox>(&desk(), "copies")->maximum(), 2);
+    EXPECT_EQ(test::byName<QLabel>(&desk(), "operator")->text(), "BALCAO1 MARIA");
+    EXPECT_TRUE(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->isHidden());
+    EXPECT_TRUE(test::byName<QGroupBox>(&desk(), "reservationsPanel")->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "code"));
     // Without a fines window "Multas" cannot cancel the visit to open one.
-    EXPECT_FALSE(desk().finesButton()->isEnabled());
-    EXPECT_EQ(desk().confirmButton()->toolTip(),
+    EXPECT_FALSE(test::byName<QPushButton>(&desk(), "multas")->isEnabled());
+    EXPECT_EQ(test::byName<QPushButton>(&desk(), "confirm")->toolTip(),
               "Grava as Transações no Banco de Dados e Emite o Recibo");
-    EXPECT_EQ(desk().cancelButton()->toolTip(), "Cancela as Transações no Banco de dados");
-    EXPECT_EQ(desk().patronStatementButton()->toolTip(), "Extrato do Usuário");
-    EXPECT_EQ(desk().copyStatementButton()->toolTip(), "Extrato do Exemplar");
+    EXPECT_EQ(test::byName<QPushButton>(&desk(), "cancel")->toolTip(),
+              "Cancela as Transações no Banco de dados");
+    EXPECT_EQ(test::byName<QToolButton>(&desk(), "patronStatement")->toolTip(),
+              "Extrato do Usuário");
+    EXPECT_EQ(test::byName<QToolButton>(&desk(), "copyStatement")->toolTip(),
+              "Extrato do Exemplar");
     QStringList newCaptions;
     for (int c = 0; c < NewLoansModel::ColumnCount; ++c)
         newCaptions << desk().newLoans()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(newCaptions, QStringList({"Cancelar", "Registro", "Título", "Volume",
                                         "Data Devolução", "Local", "ID"}));
-    EXPECT_TRUE(desk().currentLoansGrid()->isColumnHidden(CurrentLoansModel::CodigoRetiradaColumn));
-    EXPECT_TRUE(desk().currentLoansGrid()->isColumnHidden(CurrentLoansModel::ConsultaLocalColumn));
+    EXPECT_TRUE(test::byName<QTableView>(&desk(), "currentLoans")
+                    ->isColumnHidden(CurrentLoansModel::CodigoRetiradaColumn));
+    EXPECT_TRUE(test::byName<QTableView>(&desk(), "currentLoans")
+                    ->isColumnHidden(CurrentLoansModel::ConsultaLocalColumn));
     EXPECT_EQ(
         desk().currentLoans()->headerData(CurrentLoansModel::DataEmprestimoColumn, Qt::Horizontal),
         "Data do Emprestimo");
 
     selectKind(2);
-    EXPECT_EQ(desk().termBox()->currentData().toInt(), teacherTerm);
-    EXPECT_EQ(desk().termBox()->count(), 1);
-    ASSERT_EQ(desk().searchPanel()->patronCount(), 1);
-    EXPECT_EQ(desk().searchPanel()->codeAt(0), teacher);
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->currentData().toInt(), teacherTerm);
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->count(), 1);
+    ASSERT_EQ(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->patronCount(), 1);
+    EXPECT_EQ(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->codeAt(0), teacher);
 }
 
 TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9) {
@@ -123,53 +131,65 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
     const int back = lend(1001, 2, teacher, {2024, 3, 4}, {2024, 3, 19}, teacherTerm);
     selectKind(2);
 
-    enter(desk().codeBox(), "20");
-    EXPECT_EQ(desk().patronLabel()->text(), "PROFESSORA HELENA");
-    EXPECT_FALSE(desk().codeBox()->isEnabled());
-    EXPECT_FALSE(desk().kindBox()->isEnabled());
-    EXPECT_FALSE(desk().loadButton()->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), desk().copyBox());
+    enter(test::byName<QLineEdit>(&desk(), "code"), "20");
+    EXPECT_EQ(test::byName<QLabel>(&desk(), "patron")->text(), "PROFESSORA HELENA");
+    EXPECT_FALSE(test::byName<QLineEdit>(&desk(), "code")->isEnabled());
+    EXPECT_FALSE(test::byName<QComboBox>(&desk(), "kind")->isEnabled());
+    EXPECT_FALSE(test::byName<QToolButton>(&desk(), "load")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "tombo"));
     ASSERT_EQ(desk().currentLoans()->rowCount(), 2);
-    EXPECT_EQ(cell(desk().currentLoansGrid(), 0, CurrentLoansModel::DataPrevistaColumn),
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 0,
+                   CurrentLoansModel::DataPrevistaColumn),
               "15/03/2024");
-    EXPECT_EQ(cell(desk().currentLoansGrid(), 0, CurrentLoansModel::DataEmprestimoColumn),
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 0,
+                   CurrentLoansModel::DataEmprestimoColumn),
               "01/03/2024");
 
-    enter(desk().copyBox(), "1011");
-    enter(desk().copyBox(), "1031");
-    EXPECT_TRUE(desk().copyBox()->text().isEmpty());
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1011");
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1031");
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "tombo")->text().isEmpty());
     ASSERT_EQ(desk().newLoans()->rowCount(), 2);
     // Newest on top, due in the term's 15 days.
-    EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::RegistroColumn), "1031");
-    EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::DataDevolucaoColumn), "28/03/2024");
-    EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::LocalColumn), "BC");
-    EXPECT_EQ(desk().copyLabel()->text(), "MEMORIAS POSTUMAS V.1");
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "newLoans"), 0, NewLoansModel::RegistroColumn),
+              "1031");
+    EXPECT_EQ(
+        cell(test::byName<QTableView>(&desk(), "newLoans"), 0, NewLoansModel::DataDevolucaoColumn),
+        "28/03/2024");
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "newLoans"), 0, NewLoansModel::LocalColumn),
+              "BC");
+    EXPECT_EQ(test::byName<QLabel>(&desk(), "copyTitle")->text(), "MEMORIAS POSTUMAS V.1");
 
-    enter(desk().copyBox(), "1001"); // held by the patron: comes back
-    EXPECT_TRUE(ticked(desk().currentLoansGrid(), 1, CurrentLoansModel::DevolColumn));
-    EXPECT_EQ(cell(desk().currentLoansGrid(), 1, CurrentLoansModel::DataDevolucaoColumn),
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1001"); // held by the patron: comes back
+    EXPECT_TRUE(ticked(test::byName<QTableView>(&desk(), "currentLoans"), 1,
+                       CurrentLoansModel::DevolColumn));
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 1,
+                   CurrentLoansModel::DataDevolucaoColumn),
               "13/03/2024");
 
-    clickBox(desk().currentLoansGrid(), 0, CurrentLoansModel::RenovColumn);
-    EXPECT_TRUE(ticked(desk().currentLoansGrid(), 0, CurrentLoansModel::RenovColumn));
-    EXPECT_EQ(cell(desk().currentLoansGrid(), 0, CurrentLoansModel::DataPrevistaColumn),
+    clickBox(test::byName<QTableView>(&desk(), "currentLoans"), 0, CurrentLoansModel::RenovColumn);
+    EXPECT_TRUE(ticked(test::byName<QTableView>(&desk(), "currentLoans"), 0,
+                       CurrentLoansModel::RenovColumn));
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 0,
+                   CurrentLoansModel::DataPrevistaColumn),
               "20/03/2024");
-    EXPECT_EQ(cell(desk().currentLoansGrid(), 0, CurrentLoansModel::DataRenovacaoColumn),
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 0,
+                   CurrentLoansModel::DataRenovacaoColumn),
               "13/03/2024");
     // A renewed row cannot be returned in the same visit.
-    clickBox(desk().currentLoansGrid(), 0, CurrentLoansModel::DevolColumn);
-    EXPECT_FALSE(ticked(desk().currentLoansGrid(), 0, CurrentLoansModel::DevolColumn));
+    clickBox(test::byName<QTableView>(&desk(), "currentLoans"), 0, CurrentLoansModel::DevolColumn);
+    EXPECT_FALSE(ticked(test::byName<QTableView>(&desk(), "currentLoans"), 0,
+                        CurrentLoansModel::DevolColumn));
     EXPECT_TRUE(takeShown().isEmpty());
 
-    desk().copyBox()->setFocus();
+    test::byName<QLineEdit>(&desk(), "tombo")->setFocus();
     press(Qt::Key_F9);
     EXPECT_TRUE(takeShown().isEmpty());
     EXPECT_EQ(desk().newLoans()->rowCount(), 0);
     EXPECT_EQ(desk().currentLoans()->rowCount(), 0);
-    EXPECT_TRUE(desk().patronLabel()->text().isEmpty());
-    EXPECT_TRUE(desk().codeBox()->isEnabled());
-    EXPECT_TRUE(desk().codeBox()->text().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), desk().codeBox());
+    EXPECT_TRUE(test::byName<QLabel>(&desk(), "patron")->text().isEmpty());
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "code")->isEnabled());
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "code")->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "code"));
 
     // Exactly the visit's rows.
     EXPECT_EQ(count("select count(*) from bib_retirada"), 4);
@@ -199,10 +219,10 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
         EXPECT_EQ(copyStatus(tombo), status) << tombo;
 
     // The confirmed visit can still be handed over as a PDF receipt.
-    ASSERT_TRUE(desk().receiptPdfButton()->isEnabled());
+    ASSERT_TRUE(test::byName<QPushButton>(&desk(), "reciboPdf")->isEnabled());
     const QString pdf = m_dir.filePath("recibo.pdf");
     prompts().queuePath(pdf);
-    QTest::mouseClick(desk().receiptPdfButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&desk(), "reciboPdf"), Qt::LeftButton);
     const QString text = nuvo::test::pdfPages(pdf).join('\n');
     EXPECT_TRUE(text.contains("1031")) << text.toStdString();
     EXPECT_TRUE(text.contains("RENOVA")) << text.toStdString();
@@ -211,7 +231,7 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
 
 TEST_F(LoanDeskWindowTest, AScannerBurstLosesNoKeystroke) {
     selectKind(2);
-    desk().codeBox()->setFocus();
+    test::byName<QLineEdit>(&desk(), "code")->setFocus();
     // Every key is queued before the first is handled, as a fast scanner delivers them: the
     // Enter that loads the patron moves the focus before the digits after it arrive.
     QWindow* window = desk().windowHandle();
@@ -225,15 +245,18 @@ TEST_F(LoanDeskWindowTest, AScannerBurstLosesNoKeystroke) {
                                     new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(desk().patronLabel()->text(), "PROFESSORA HELENA");
+    EXPECT_EQ(test::byName<QLabel>(&desk(), "patron")->text(), "PROFESSORA HELENA");
     ASSERT_EQ(desk().newLoans()->rowCount(), 2);
-    EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::RegistroColumn), "1031");
-    EXPECT_EQ(cell(desk().newLoansGrid(), 1, NewLoansModel::RegistroColumn), "1011");
-    EXPECT_TRUE(desk().copyBox()->text().isEmpty());
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "newLoans"), 0, NewLoansModel::RegistroColumn),
+              "1031");
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "newLoans"), 1, NewLoansModel::RegistroColumn),
+              "1011");
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "tombo")->text().isEmpty());
 }
 
 TEST_F(LoanDeskWindowTest, CodeAndCopyBoxesTakeDigitsOnly) {
-    for (QLineEdit* box : {desk().codeBox(), desk().copyBox()}) {
+    for (QLineEdit* box :
+         {test::byName<QLineEdit>(&desk(), "code"), test::byName<QLineEdit>(&desk(), "tombo")}) {
         QTest::keyClicks(box, "5a0-1 X");
         EXPECT_EQ(box->text(), "501") << box->objectName().toStdString();
         box->clear();
@@ -243,15 +266,15 @@ TEST_F(LoanDeskWindowTest, CodeAndCopyBoxesTakeDigitsOnly) {
 TEST_F(LoanDeskWindowTest, F12UndoesTheVisitAndTheWindowClosesOnlyWithEmptyGrids) {
     const int back = lend(1001, 1, studentFined, {2024, 3, 6}, {2024, 3, 13}, studentWeek);
     session().setIniValue("config", "sem_recibo", "0");
-    enter(desk().codeBox(), "501");
-    enter(desk().copyBox(), "1011");
+    enter(test::byName<QLineEdit>(&desk(), "code"), "501");
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1011");
     ASSERT_EQ(desk().newLoans()->rowCount(), 1);
     // "Devol." ticked as a click would.
     desk().currentLoans()->setData(desk().currentLoans()->index(0, CurrentLoansModel::DevolColumn),
                                    Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(copyStatus(1001), 1);
 
-    desk().copiesBox()->setValue(2);
+    test::byName<QSpinBox>(&desk(), "copies")->setValue(2);
     EXPECT_FALSE(desk().close());
     EXPECT_TRUE(desk().isVisible());
     EXPECT_TRUE(takeShown().isEmpty()); // refused without a word
@@ -263,27 +286,31 @@ TEST_F(LoanDeskWindowTest, F12UndoesTheVisitAndTheWindowClosesOnlyWithEmptyGrids
     EXPECT_EQ(copyStatus(1011), 1);
     EXPECT_EQ(desk().newLoans()->rowCount(), 0);
     EXPECT_EQ(desk().currentLoans()->rowCount(), 0);
-    EXPECT_TRUE(desk().codeBox()->isEnabled() && desk().kindBox()->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), desk().codeBox());
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "code")->isEnabled() &&
+                test::byName<QComboBox>(&desk(), "kind")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "code"));
 
     EXPECT_TRUE(desk().close());
     EXPECT_EQ(session().iniValue("bib_emp", "n_vias"), "2");
 }
 
 TEST_F(LoanDeskWindowTest, CancelTickAndDueDateChangeActOnTheNewLoansGrid) {
-    enter(desk().codeBox(), "501");
-    enter(desk().copyBox(), "1011");
-    enter(desk().copyBox(), "1021");
+    enter(test::byName<QLineEdit>(&desk(), "code"), "501");
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1011");
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1021");
     ASSERT_EQ(desk().newLoans()->rowCount(), 2);
 
-    desk().newLoansGrid()->setCurrentIndex(desk().newLoans()->index(1, 1));
+    test::byName<QTableView>(&desk(), "newLoans")->setCurrentIndex(desk().newLoans()->index(1, 1));
     prompts().queueInput("25/03/2024");
     desk().changeDueDate();
-    EXPECT_EQ(cell(desk().newLoansGrid(), 1, NewLoansModel::DataDevolucaoColumn), "25/03/2024");
+    EXPECT_EQ(
+        cell(test::byName<QTableView>(&desk(), "newLoans"), 1, NewLoansModel::DataDevolucaoColumn),
+        "25/03/2024");
 
-    clickBox(desk().newLoansGrid(), 0, NewLoansModel::CancelarColumn);
+    clickBox(test::byName<QTableView>(&desk(), "newLoans"), 0, NewLoansModel::CancelarColumn);
     ASSERT_EQ(desk().newLoans()->rowCount(), 1);
-    EXPECT_EQ(cell(desk().newLoansGrid(), 0, NewLoansModel::RegistroColumn), "1011");
+    EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "newLoans"), 0, NewLoansModel::RegistroColumn),
+              "1011");
     EXPECT_EQ(copyStatus(1021), 1);
     EXPECT_EQ(count("select count(*) from bib_retirada where DataPrevistaDevolucao = :d",
                     {{"d", QDate(2024, 3, 25)}}),
@@ -292,12 +319,13 @@ TEST_F(LoanDeskWindowTest, CancelTickAndDueDateChangeActOnTheNewLoansGrid) {
 
 TEST_F(LoanDeskWindowTest, ScanningWithoutAPatronLoadsTheHolderUnderItsKind) {
     lend(1001, 2, teacher, {2024, 3, 4}, {2024, 3, 19}, teacherTerm);
-    enter(desk().copyBox(), "1001");
-    EXPECT_EQ(desk().kindBox()->currentData().toInt(), 2);
-    EXPECT_EQ(desk().termBox()->currentData().toInt(), teacherTerm);
-    EXPECT_EQ(desk().codeBox()->text(), "20");
-    EXPECT_FALSE(desk().codeBox()->isEnabled());
-    EXPECT_TRUE(ticked(desk().currentLoansGrid(), 0, CurrentLoansModel::DevolColumn));
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1001");
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "kind")->currentData().toInt(), 2);
+    EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->currentData().toInt(), teacherTerm);
+    EXPECT_EQ(test::byName<QLineEdit>(&desk(), "code")->text(), "20");
+    EXPECT_FALSE(test::byName<QLineEdit>(&desk(), "code")->isEnabled());
+    EXPECT_TRUE(ticked(test::byName<QTableView>(&desk(), "currentLoans"), 0,
+                       CurrentLoansModel::DevolColumn));
     EXPECT_EQ(copyStatus(1001), 1);
 
     // A copy nobody holds, with no patron: its statement is offered.
@@ -308,31 +336,31 @@ TEST_F(LoanDeskWindowTest, ScanningWithoutAPatronLoadsTheHolderUnderItsKind) {
         statementShown = true;
         window->reject();
     });
-    enter(desk().copyBox(), "1041");
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1041");
     EXPECT_TRUE(statementShown);
     EXPECT_EQ(takeShown().last(), "Nuvo|Exemplar não está Emprestado!\rGostaria de verificar o "
                                   "extrato?");
-    EXPECT_EQ(desk().copyBox()->text(), "1041"); // kept for another try
+    EXPECT_EQ(test::byName<QLineEdit>(&desk(), "tombo")->text(), "1041"); // kept for another try
 }
 
 TEST_F(LoanDeskWindowTest, F3SearchLoadsTheChosenPatronAndAnUnknownCodeIsRefused) {
-    enter(desk().codeBox(), "999");
+    enter(test::byName<QLineEdit>(&desk(), "code"), "999");
     EXPECT_EQ(takeShown(), QStringList{"Nuvo|Código de Usuário não localizado na base de dados!"});
-    EXPECT_TRUE(desk().codeBox()->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), desk().codeBox());
-    desk().codeBox()->clear();
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "code")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "code"));
+    test::byName<QLineEdit>(&desk(), "code")->clear();
 
     press(Qt::Key_F3);
-    ASSERT_TRUE(desk().searchPanel()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), desk().searchPanel()->lookupBox());
-    ASSERT_EQ(desk().searchPanel()->patronCount(), 2);
-    desk().searchPanel()->choose(1); // BRUNO
-    EXPECT_TRUE(desk().searchPanel()->isHidden());
-    EXPECT_EQ(desk().codeBox()->text(), "502");
-    EXPECT_EQ(desk().patronLabel()->text(), "BRUNO - 7B");
+    ASSERT_TRUE(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), test::byName<QComboBox>(&desk(), "searchList"));
+    ASSERT_EQ(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->patronCount(), 2);
+    test::byName<PatronSearchPanel>(&desk(), "searchPanel")->choose(1); // BRUNO
+    EXPECT_TRUE(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->isHidden());
+    EXPECT_EQ(test::byName<QLineEdit>(&desk(), "code")->text(), "502");
+    EXPECT_EQ(test::byName<QLabel>(&desk(), "patron")->text(), "BRUNO - 7B");
     // With a patron loaded F3 does nothing.
     press(Qt::Key_F3);
-    EXPECT_TRUE(desk().searchPanel()->isHidden());
+    EXPECT_TRUE(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->isHidden());
 }
 
 TEST_F(LoanDeskWindowTest, ShowsAReadablePhotoAndNothingForAnUnreadableOne) {
@@ -345,44 +373,44 @@ TEST_F(LoanDeskWindowTest, ShowsAReadablePhotoAndNothingForAnUnreadableOne) {
     ASSERT_TRUE(image.save(&buffer, "JPEG"));
     m_db->execute("update alu set foto = :f where cod_alu = 502", {{"f", jpeg}});
 
-    enter(desk().codeBox(), "502");
-    EXPECT_FALSE(desk().photoBox()->pixmap().isNull());
+    enter(test::byName<QLineEdit>(&desk(), "code"), "502");
+    EXPECT_FALSE(test::byName<QLabel>(&desk(), "photo")->pixmap().isNull());
     press(Qt::Key_F12);
-    EXPECT_TRUE(desk().photoBox()->pixmap().isNull());
+    EXPECT_TRUE(test::byName<QLabel>(&desk(), "photo")->pixmap().isNull());
 
-    enter(desk().codeBox(), "501"); // bytes that are no image
-    EXPECT_EQ(desk().patronLabel()->text(), "ANA LÚCIA - 6A");
-    EXPECT_TRUE(desk().photoBox()->pixmap().isNull());
+    enter(test::byName<QLineEdit>(&desk(), "code"), "501"); // bytes that are no image
+    EXPECT_EQ(test::byName<QLabel>(&desk(), "patron")->text(), "ANA LÚCIA - 6A");
+    EXPECT_TRUE(test::byName<QLabel>(&desk(), "photo")->pixmap().isNull());
 }
 
 TEST_F(LoanDeskWindowTest, ReservationsPanelShowsOnlyWhenThePatronHasReservations) {
     reserve(1041, 1, studentFined, QDateTime({2024, 3, 10}, {9, 30}));
-    enter(desk().codeBox(), "502");
-    EXPECT_TRUE(desk().reservationsPanel()->isHidden());
+    enter(test::byName<QLineEdit>(&desk(), "code"), "502");
+    EXPECT_TRUE(test::byName<QGroupBox>(&desk(), "reservationsPanel")->isHidden());
     press(Qt::Key_F12);
-    enter(desk().codeBox(), "501");
-    ASSERT_TRUE(desk().reservationsPanel()->isVisible());
-    QAbstractItemModel* rows = desk().reservationsGrid()->model();
+    enter(test::byName<QLineEdit>(&desk(), "code"), "501");
+    ASSERT_TRUE(test::byName<QGroupBox>(&desk(), "reservationsPanel")->isVisible());
+    QAbstractItemModel* rows = test::byName<QTableView>(&desk(), "reservations")->model();
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->index(0, 0).data().toString(), "1041");
     EXPECT_EQ(rows->index(0, 2).data().toString(), "10/03/2024");
     EXPECT_EQ(rows->index(0, 4).data().toString(), "SENHORA");
     EXPECT_EQ(rows->headerData(0, Qt::Horizontal).toString(), "Registro:");
     press(Qt::Key_F12);
-    EXPECT_TRUE(desk().reservationsPanel()->isHidden());
+    EXPECT_TRUE(test::byName<QGroupBox>(&desk(), "reservationsPanel")->isHidden());
 }
 
 TEST_F(LoanDeskWindowTest, StatementButtonsAndAReservedCopyOpenTheirWindows) {
-    QTest::mouseClick(desk().patronStatementButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QToolButton>(&desk(), "patronStatement"), Qt::LeftButton);
     EXPECT_EQ(takeShown(), QStringList{"Nuvo|selecione um usuário"});
 
-    enter(desk().codeBox(), "501");
+    enter(test::byName<QLineEdit>(&desk(), "code"), "501");
     bool patronShown = false;
     whenShown<PatronStatementWindow>([&](PatronStatementWindow* window) {
         patronShown = true;
         window->reject();
     });
-    QTest::mouseClick(desk().patronStatementButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QToolButton>(&desk(), "patronStatement"), Qt::LeftButton);
     EXPECT_TRUE(patronShown);
 
     // A copy reserved for someone else: the operator asks to see the queue.
@@ -393,7 +421,7 @@ TEST_F(LoanDeskWindowTest, StatementButtonsAndAReservedCopyOpenTheirWindows) {
         queueShown = true;
         window->reject();
     });
-    enter(desk().copyBox(), "1041");
+    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1041");
     EXPECT_TRUE(queueShown);
     EXPECT_EQ(desk().newLoans()->rowCount(), 0);
 
@@ -402,7 +430,8 @@ TEST_F(LoanDeskWindowTest, StatementButtonsAndAReservedCopyOpenTheirWindows) {
         copyShown = true;
         window->reject();
     });
-    QTest::mouseClick(desk().copyStatementButton(), Qt::LeftButton); // the last copy entered
+    QTest::mouseClick(test::byName<QToolButton>(&desk(), "copyStatement"),
+                      Qt::LeftButton); // the last copy entered
     EXPECT_TRUE(copyShown);
 }
 

@@ -3,6 +3,7 @@
 #include "circulation/receipts/raw_receipt.h"
 #include "circulation/windows/receipt_printer_dialog.h"
 #include "reports/engine/layout.h"
+#include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
 #include <QCheckBox>
@@ -28,19 +29,19 @@ protected:
 TEST_F(ReceiptPrinterDialogTest, ANewWorkstationShowsTheDefaults) {
     ReceiptPrinterDialog window(session());
     EXPECT_EQ(window.windowTitle(), "Config. Mini Impressora");
-    EXPECT_TRUE(window.directButton()->isChecked());
-    EXPECT_EQ(window.portLabel()->text(), "Porta:");
-    EXPECT_FALSE(window.portBox()->isHidden());
-    EXPECT_TRUE(window.printerBox()->isHidden());
-    EXPECT_EQ(window.portBox()->text(), "LPT1");
-    EXPECT_EQ(window.printerBox()->currentText(), "Default");
-    EXPECT_EQ(window.boldOnBox()->text(), "#27#69");
-    EXPECT_EQ(window.boldOffBox()->text(), "#27#70");
-    EXPECT_EQ(window.condensedOnBox()->text(), "#27#15");
-    EXPECT_EQ(window.condensedOffBox()->text(), "#27#18");
-    EXPECT_EQ(window.normalBox()->text(), "#27#80");
-    EXPECT_EQ(window.cutBox()->text(), "#27#119");
-    EXPECT_FALSE(window.noReceiptsBox()->isChecked());
+    EXPECT_TRUE(test::byName<QRadioButton>(&window, "direto")->isChecked());
+    EXPECT_EQ(test::byName<QLabel>(&window, "portLabel")->text(), "Porta:");
+    EXPECT_FALSE(test::byName<QLineEdit>(&window, "recibo_porta")->isHidden());
+    EXPECT_TRUE(test::byName<QComboBox>(&window, "recibo_imp")->isHidden());
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_porta")->text(), "LPT1");
+    EXPECT_EQ(test::byName<QComboBox>(&window, "recibo_imp")->currentText(), "Default");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_i_negrito")->text(), "#27#69");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_f_negrito")->text(), "#27#70");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_i_condensado")->text(), "#27#15");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_f_condensado")->text(), "#27#18");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_normal")->text(), "#27#80");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_corte")->text(), "#27#119");
+    EXPECT_FALSE(test::byName<QCheckBox>(&window, "sem_recibo")->isChecked());
     EXPECT_EQ(ReceiptPrinterDialog::printerChoices().first(), "Default");
 }
 
@@ -51,27 +52,27 @@ TEST_F(ReceiptPrinterDialogTest, StoredSettingsAreShown) {
     session().setIniValue("config", "recibo_corte", "#29#86#1");
     session().setIniValue("config", "sem_recibo", "2"); // anything but "0" prints nothing
     ReceiptPrinterDialog window(session());
-    EXPECT_TRUE(window.spoolButton()->isChecked());
-    EXPECT_EQ(window.portLabel()->text(), "Impressora:");
-    EXPECT_TRUE(window.portBox()->isHidden());
-    EXPECT_FALSE(window.printerBox()->isHidden());
-    EXPECT_EQ(window.printerBox()->currentText(), "HP BALCAO");
-    EXPECT_EQ(window.portBox()->text(), "COM2");
-    EXPECT_EQ(window.cutBox()->text(), "#29#86#1");
-    EXPECT_TRUE(window.noReceiptsBox()->isChecked());
+    EXPECT_TRUE(test::byName<QRadioButton>(&window, "spool")->isChecked());
+    EXPECT_EQ(test::byName<QLabel>(&window, "portLabel")->text(), "Impressora:");
+    EXPECT_TRUE(test::byName<QLineEdit>(&window, "recibo_porta")->isHidden());
+    EXPECT_FALSE(test::byName<QComboBox>(&window, "recibo_imp")->isHidden());
+    EXPECT_EQ(test::byName<QComboBox>(&window, "recibo_imp")->currentText(), "HP BALCAO");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_porta")->text(), "COM2");
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_corte")->text(), "#29#86#1");
+    EXPECT_TRUE(test::byName<QCheckBox>(&window, "sem_recibo")->isChecked());
 
-    window.directButton()->click();
-    EXPECT_EQ(window.portLabel()->text(), "Porta:");
-    EXPECT_FALSE(window.portBox()->isHidden());
+    test::byName<QRadioButton>(&window, "direto")->click();
+    EXPECT_EQ(test::byName<QLabel>(&window, "portLabel")->text(), "Porta:");
+    EXPECT_FALSE(test::byName<QLineEdit>(&window, "recibo_porta")->isHidden());
 }
 
 TEST_F(ReceiptPrinterDialogTest, ConfirmarStoresEverySettingAndCloses) {
     ReceiptPrinterDialog window(session());
-    window.portBox()->setText("/dev/usb/lp0");
-    window.spoolButton()->setChecked(true);
-    window.normalBox()->setText("#27#64");
-    window.cutBox()->setText("#29#86#1");
-    window.confirmButton()->click();
+    test::byName<QLineEdit>(&window, "recibo_porta")->setText("/dev/usb/lp0");
+    test::byName<QRadioButton>(&window, "spool")->setChecked(true);
+    test::byName<QLineEdit>(&window, "recibo_normal")->setText("#27#64");
+    test::byName<QLineEdit>(&window, "recibo_corte")->setText("#29#86#1");
+    test::byName<QPushButton>(&window, "confirmar")->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(ini("recibo_porta"), "/dev/usb/lp0");
     EXPECT_EQ(ini("recibo_imp"), "Default");
@@ -97,7 +98,7 @@ TEST_F(ReceiptPrinterDialogTest, ConfirmingOnceStartsTheDesksReceipts) {
     print(); // no "sem_recibo" yet: the desk prints nothing
     EXPECT_FALSE(QFile::exists(port));
     ReceiptPrinterDialog window(session());
-    EXPECT_FALSE(window.noReceiptsBox()->isChecked());
+    EXPECT_FALSE(test::byName<QCheckBox>(&window, "sem_recibo")->isChecked());
     window.confirm();
     EXPECT_EQ(ini("sem_recibo"), "0");
     print();
@@ -107,9 +108,10 @@ TEST_F(ReceiptPrinterDialogTest, ConfirmingOnceStartsTheDesksReceipts) {
 TEST_F(ReceiptPrinterDialogTest, TickingNoReceiptsSendsDirectPrintingToAFile) {
     session().setIniValue("config", "recibo_modo", "win");
     ReceiptPrinterDialog window(session());
-    window.noReceiptsBox()->click();
-    EXPECT_TRUE(window.directButton()->isChecked());
-    EXPECT_EQ(window.portBox()->text(), tempPath("nuvo/recibo.txt"));
+    test::byName<QCheckBox>(&window, "sem_recibo")->click();
+    EXPECT_TRUE(test::byName<QRadioButton>(&window, "direto")->isChecked());
+    EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_porta")->text(),
+              tempPath("nuvo/recibo.txt"));
     window.confirm();
     EXPECT_EQ(ini("sem_recibo"), "1");
     EXPECT_EQ(ini("recibo_modo"), "direto");
@@ -119,9 +121,9 @@ TEST_F(ReceiptPrinterDialogTest, TickingNoReceiptsSendsDirectPrintingToAFile) {
 TEST_F(ReceiptPrinterDialogTest, TesteOnThePortExercisesTheCodesAsTyped) {
     ReceiptPrinterDialog window(session());
     const QString port = tempPath("teste.txt");
-    window.portBox()->setText(port);
-    window.cutBox()->setText("#29#86#1"); // not yet confirmed
-    window.testButton()->click();
+    test::byName<QLineEdit>(&window, "recibo_porta")->setText(port);
+    test::byName<QLineEdit>(&window, "recibo_corte")->setText("#29#86#1"); // not yet confirmed
+    test::byName<QPushButton>(&window, "teste")->click();
     EXPECT_EQ(fileBytes(port), fixtureBytes("mini_impressora_teste.bin"));
     EXPECT_TRUE(prompts().shown().isEmpty());
     EXPECT_EQ(ini("recibo_corte"), "(nenhum)");
@@ -129,22 +131,20 @@ TEST_F(ReceiptPrinterDialogTest, TesteOnThePortExercisesTheCodesAsTyped) {
 
 TEST_F(ReceiptPrinterDialogTest, TesteReportsACodeOrPortThatFails) {
     ReceiptPrinterDialog window(session());
-    window.portBox()->setText(tempPath("teste.txt"));
-    window.boldOnBox()->setText("#AB");
+    test::byName<QLineEdit>(&window, "recibo_porta")->setText(tempPath("teste.txt"));
+    test::byName<QLineEdit>(&window, "recibo_i_negrito")->setText("#AB");
     EXPECT_FALSE(window.teste());
-    EXPECT_TRUE(
-        prompts().lastText().startsWith("Código de controle da impressora inválido: "));
+    EXPECT_TRUE(prompts().lastText().startsWith("Código de controle da impressora inválido: "));
     EXPECT_FALSE(QFile::exists(tempPath("teste.txt")));
 
-    window.boldOnBox()->setText("#27#69");
-    window.portBox()->setText(tempPath("sem-pasta/teste.txt"));
+    test::byName<QLineEdit>(&window, "recibo_i_negrito")->setText("#27#69");
+    test::byName<QLineEdit>(&window, "recibo_porta")->setText(tempPath("sem-pasta/teste.txt"));
     EXPECT_FALSE(window.teste());
     EXPECT_TRUE(prompts().lastText().startsWith(tempPath("sem-pasta/teste.txt")));
 }
 
 TEST_F(ReceiptPrinterDialogTest, TesteThroughTheSpoolerPrintsTheTestPage) {
-    const report::LaidOutReport laid =
-        report::layoutReport(ReceiptPrinterDialog::testReport(), {});
+    const report::LaidOutReport laid = report::layoutReport(ReceiptPrinterDialog::testReport(), {});
     ASSERT_EQ(laid.pages.size(), 1);
     EXPECT_EQ(laid.pages[0].texts(),
               (QStringList(5, "TESTE TESTE TESTE TESTE") << "---- FIM ----"));

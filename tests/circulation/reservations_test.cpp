@@ -1,4 +1,5 @@
 #include "loan_desk_fixture.h"
+#include "support/find_by_name.h"
 
 #include "circulation/read_only_rows.h"
 #include "circulation/receipts/reservation_notices.h"
@@ -329,20 +330,20 @@ TEST_F(ReservationWindowTest, AStudentLoadedByCodeReservesACopyOnLoan) {
         driven = true;
         EXPECT_EQ(w->windowTitle(), ".::. Reservas:");
         EXPECT_EQ(w->kind(), 1);
-        EXPECT_EQ(w->kindBox()->currentText(), "Aluno");
-        EXPECT_TRUE(w->searchPanel()->isHidden());
+        EXPECT_EQ(test::byName<QComboBox>(w, "kind")->currentText(), "Aluno");
+        EXPECT_TRUE(test::byName<QGroupBox>(w, "searchPanel")->isHidden());
         // The boxes swallow anything but digits.
-        QTest::keyClicks(w->codeBox(), "5x0-1");
-        EXPECT_EQ(w->codeBox()->text(), "501");
-        QTest::keyClick(w->codeBox(), Qt::Key_Return);
-        EXPECT_EQ(w->nameLabel()->text(), "ANA LÚCIA");
-        EXPECT_FALSE(w->codeBox()->isEnabled());
-        EXPECT_FALSE(w->loadButton()->isEnabled());
-        EXPECT_FALSE(w->kindBox()->isEnabled());
+        QTest::keyClicks(test::byName<QLineEdit>(w, "code"), "5x0-1");
+        EXPECT_EQ(test::byName<QLineEdit>(w, "code")->text(), "501");
+        QTest::keyClick(test::byName<QLineEdit>(w, "code"), Qt::Key_Return);
+        EXPECT_EQ(test::byName<QLabel>(w, "name")->text(), "ANA LÚCIA");
+        EXPECT_FALSE(test::byName<QLineEdit>(w, "code")->isEnabled());
+        EXPECT_FALSE(test::byName<QToolButton>(w, "load")->isEnabled());
+        EXPECT_FALSE(test::byName<QComboBox>(w, "kind")->isEnabled());
 
         prompts().queueAnswer(true);
-        QTest::keyClicks(w->copyBox(), "1001");
-        QTest::keyClick(w->copyBox(), Qt::Key_Return);
+        QTest::keyClicks(test::byName<QLineEdit>(w, "tombo"), "1001");
+        QTest::keyClick(test::byName<QLineEdit>(w, "tombo"), Qt::Key_Return);
         EXPECT_FALSE(w->isVisible()) << "closed once reserved";
         EXPECT_EQ(w->result(), QDialog::Accepted);
     });
@@ -358,35 +359,36 @@ TEST_F(ReservationWindowTest, RefusalsKeepTheWindowOpenAndTheCopyBoxIsEmptiedAft
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // A code that is nobody's leaves the code box enabled.
-    QTest::keyClicks(w.codeBox(), "777");
-    QTest::mouseClick(w.loadButton(), Qt::LeftButton);
+    QTest::keyClicks(test::byName<QLineEdit>(&w, "code"), "777");
+    QTest::mouseClick(test::byName<QToolButton>(&w, "load"), Qt::LeftButton);
     EXPECT_EQ(takeShown(), QStringList{"Nuvo|Usuário Inválido!"});
-    EXPECT_TRUE(w.codeBox()->isEnabled());
-    EXPECT_TRUE(w.nameLabel()->text().isEmpty());
+    EXPECT_TRUE(test::byName<QLineEdit>(&w, "code")->isEnabled());
+    EXPECT_TRUE(test::byName<QLabel>(&w, "name")->text().isEmpty());
 
     // The search panel: F3 while the code box is enabled, then a teacher chosen from the list.
-    w.kindBox()->setCurrentIndex(w.kindBox()->findData(2));
-    w.codeBox()->setFocus();
+    test::byName<QComboBox>(&w, "kind")
+        ->setCurrentIndex(test::byName<QComboBox>(&w, "kind")->findData(2));
+    test::byName<QLineEdit>(&w, "code")->setFocus();
     QTest::keyClick(&w, Qt::Key_F3);
-    EXPECT_FALSE(w.searchPanel()->isHidden());
-    ASSERT_EQ(w.searchBox()->count(), 1);
-    EXPECT_EQ(w.searchBox()->itemText(0), "PROFESSORA HELENA");
+    EXPECT_FALSE(test::byName<QGroupBox>(&w, "searchPanel")->isHidden());
+    ASSERT_EQ(test::byName<QComboBox>(&w, "searchList")->count(), 1);
+    EXPECT_EQ(test::byName<QComboBox>(&w, "searchList")->itemText(0), "PROFESSORA HELENA");
     w.choosePatron(0);
-    EXPECT_TRUE(w.searchPanel()->isHidden());
-    EXPECT_EQ(w.codeBox()->text(), "20");
-    EXPECT_EQ(w.nameLabel()->text(), "PROFESSORA HELENA");
+    EXPECT_TRUE(test::byName<QGroupBox>(&w, "searchPanel")->isHidden());
+    EXPECT_EQ(test::byName<QLineEdit>(&w, "code")->text(), "20");
+    EXPECT_EQ(test::byName<QLabel>(&w, "name")->text(), "PROFESSORA HELENA");
 
     // An available copy nobody waits for is lent, not reserved.
-    QTest::keyClicks(w.copyBox(), "1041");
-    QTest::keyClick(w.copyBox(), Qt::Key_Return);
+    QTest::keyClicks(test::byName<QLineEdit>(&w, "tombo"), "1041");
+    QTest::keyClick(test::byName<QLineEdit>(&w, "tombo"), Qt::Key_Return);
     EXPECT_EQ(takeShown(), QStringList{"- DISPONÍVEL -|Exemplar Disponível Para Empréstimo!"});
-    EXPECT_EQ(w.copyLabel()->text(), "SENHORA V.1 Disponivel");
-    EXPECT_TRUE(w.copyBox()->text().isEmpty());
+    EXPECT_EQ(test::byName<QLabel>(&w, "copyLabel")->text(), "SENHORA V.1 Disponivel");
+    EXPECT_TRUE(test::byName<QLineEdit>(&w, "tombo")->text().isEmpty());
     EXPECT_TRUE(w.isVisible());
     // "OK" keeps what was typed.
-    QTest::keyClicks(w.copyBox(), "1041");
-    QTest::mouseClick(w.okButton(), Qt::LeftButton);
-    EXPECT_EQ(w.copyBox()->text(), "1041");
+    QTest::keyClicks(test::byName<QLineEdit>(&w, "tombo"), "1041");
+    QTest::mouseClick(test::byName<QPushButton>(&w, "ok"), Qt::LeftButton);
+    EXPECT_EQ(test::byName<QLineEdit>(&w, "tombo")->text(), "1041");
     EXPECT_EQ(reservations(), 0);
 }
 
@@ -394,8 +396,8 @@ TEST_F(ReservationWindowTest, TheCatalogueOpensItOnItsCopy) {
     bool driven = false;
     whenShown<ReservationDialog>([&](ReservationDialog* w) {
         driven = true;
-        EXPECT_EQ(w->copyBox()->text(), "1001");
-        EXPECT_EQ(w->copyLabel()->text(), "DOM CASMURRO");
+        EXPECT_EQ(test::byName<QLineEdit>(w, "tombo")->text(), "1001");
+        EXPECT_EQ(test::byName<QLabel>(w, "copyLabel")->text(), "DOM CASMURRO");
         w->reject();
     });
     ReservationDialog::open(session(), nullptr, 1001, "DOM CASMURRO");
@@ -425,7 +427,8 @@ TEST_F(ReservationWindowTest, TheListShowsTheQueueInOrder) {
         EXPECT_EQ(cell(1, 0), "PROFESSORA HELENA");
         EXPECT_EQ(cell(1, 2), "");
         EXPECT_EQ(cell(1, 4), "1001");
-        EXPECT_EQ(w->grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(test::byName<QTableView>(w, "grid")->editTriggers(),
+                  QAbstractItemView::NoEditTriggers);
         w->accept();
     });
     ReservationQueueDialog::open(session(), nullptr, 1001);

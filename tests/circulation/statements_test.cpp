@@ -1,4 +1,5 @@
 #include "loan_desk_fixture.h"
+#include "support/find_by_name.h"
 
 #include "circulation/loan_statements.h"
 #include "circulation/windows/copy_statement_window.h"
@@ -89,9 +90,10 @@ protected:
         return captions;
     }
     static void select(StatementWindow& w, int row) {
-        w.grid()->selectionModel()->select(w.rows()->index(row, 0),
-                                           QItemSelectionModel::ClearAndSelect |
-                                               QItemSelectionModel::Rows);
+        test::byName<QTableView>(&w, "grid")
+            ->selectionModel()
+            ->select(w.rows()->index(row, 0),
+                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     int paidLoan = 0;
@@ -101,7 +103,7 @@ TEST_F(LoanStatementsTest, ThePatronStatementListsThePatronsLoansOfThatKindNewes
     PatronStatementWindow w(session(), 1, studentFined, "ANA LÚCIA - 6A");
     w.load();
     EXPECT_EQ(w.windowTitle(), "Extrato do Usuário");
-    EXPECT_EQ(w.heading()->text(), "ANA LÚCIA - 6A");
+    EXPECT_EQ(test::byName<QLabel>(&w, "heading")->text(), "ANA LÚCIA - 6A");
     const ReadOnlyRows& rows = *w.rows();
     EXPECT_EQ(column(rows, "CodigoRetirada"), (QStringList{"7", "5", "3"}));
     EXPECT_EQ(column(rows, "Titulo"), (QStringList{"IRACEMA", "DOM CASMURRO", "DOM CASMURRO"}));
@@ -110,20 +112,22 @@ TEST_F(LoanStatementsTest, ThePatronStatementListsThePatronsLoansOfThatKindNewes
         (QStringList{"5", "1001", "DOM CASMURRO", "01/03/2024", "08/03/2024", "08/03/2024",
                      "08/03/2024", "PAGO NO BALCAO", "1,50", "0,50", "1,00", "MARIA", "PIX"}));
     EXPECT_EQ(rowTexts(rows, 0).mid(3, 4), (QStringList{"11/03/2024", "18/03/2024", "", ""}));
-    EXPECT_EQ(shownColumns(*w.grid()),
+    EXPECT_EQ(shownColumns(*test::byName<QTableView>(&w, "grid")),
               (QStringList{"CodigoTombo", "Titulo", "DataRetirada", "DataPrevistaDevolucao",
                            "DataDevolucao", "DataPagamento", "Observacao", "ValorMulta",
                            "ValorDesconto", "ValorPago", "umulta", "meio_pag"}));
-    EXPECT_EQ(w.footer()->text(), "Total: 3");
-    EXPECT_EQ(w.detailsButton()->text(), "Detalhes - Empréstimo - Devolução - Renovações");
-    EXPECT_EQ(w.detailsButton()->toolTip(), "Mostra mais detalhes da movimentação selecionada");
+    EXPECT_EQ(test::byName<QLabel>(&w, "footer")->text(), "Total: 3");
+    EXPECT_EQ(test::byName<QPushButton>(&w, "detalhes")->text(),
+              "Detalhes - Empréstimo - Devolução - Renovações");
+    EXPECT_EQ(test::byName<QPushButton>(&w, "detalhes")->toolTip(),
+              "Mostra mais detalhes da movimentação selecionada");
 }
 
 TEST_F(LoanStatementsTest, TheCopyStatementListsEveryLoanWhoeverThePatron) {
     CopyStatementWindow w(session(), 1001);
     w.load();
     EXPECT_EQ(w.windowTitle(), "Extrato do Exemplar");
-    EXPECT_EQ(w.heading()->text(), "1001 - DOM CASMURRO - BC - Emprestado");
+    EXPECT_EQ(test::byName<QLabel>(&w, "heading")->text(), "1001 - DOM CASMURRO - BC - Emprestado");
     const ReadOnlyRows& rows = *w.rows();
     // Teachers, staff and codes that are no student's are listed too.
     EXPECT_EQ(column(rows, "CodigoRetirada"), (QStringList{"8", "5", "4", "3", "2", "1"}));
@@ -132,18 +136,18 @@ TEST_F(LoanStatementsTest, TheCopyStatementListsEveryLoanWhoeverThePatron) {
     // A student's class of the year of the checkout.
     EXPECT_EQ(column(rows, "TurmaUsuario"), (QStringList{"", "6A", "", "", "6A", ""}));
     EXPECT_EQ(column(rows, "Volume"), QStringList(6, "V.1"));
-    EXPECT_EQ(shownColumns(*w.grid()).mid(0, 7),
+    EXPECT_EQ(shownColumns(*test::byName<QTableView>(&w, "grid")).mid(0, 7),
               (QStringList{"CodigoRetirada", "CodigoUsuario", "NomeUsuario", "TurmaUsuario",
                            "Titulo", "Volume", "DataRetirada"}));
-    EXPECT_EQ(shownColumns(*w.grid()).size(), 16);
-    EXPECT_EQ(w.footer()->text(), "Total: 6");
+    EXPECT_EQ(shownColumns(*test::byName<QTableView>(&w, "grid")).size(), 16);
+    EXPECT_EQ(test::byName<QLabel>(&w, "footer")->text(), "Total: 6");
 
     // A copy never lent: only its number and description, and a count of none.
     CopyStatementWindow unused(session(), 1041);
     unused.load();
-    EXPECT_EQ(unused.heading()->text(), "1041 - SENHORA - BC - Disponivel");
+    EXPECT_EQ(test::byName<QLabel>(&unused, "heading")->text(), "1041 - SENHORA - BC - Disponivel");
     EXPECT_EQ(unused.rows()->rowCount(), 0);
-    EXPECT_EQ(unused.footer()->text(), "Total: ");
+    EXPECT_EQ(test::byName<QLabel>(&unused, "footer")->text(), "Total: ");
 }
 
 TEST_F(LoanStatementsTest, MovementsComeInDateOrderAndDevolverTodosLeavesNoReturn) {
@@ -181,18 +185,18 @@ TEST_F(LoanStatementsTest, DetalhesOpensTheMovementsOfTheSelectedLoan) {
     movementsOfThePaidLoan();
     QStringList seen;
     whenShown<PatronStatementWindow>([&](PatronStatementWindow* w) {
-        EXPECT_EQ(w->heading()->text(), "ANA LÚCIA - 6A");
+        EXPECT_EQ(test::byName<QLabel>(w, "heading")->text(), "ANA LÚCIA - 6A");
         // Nothing selected: nothing opens.
-        w->grid()->selectionModel()->clear();
-        QTest::mouseClick(w->detailsButton(), Qt::LeftButton);
+        test::byName<QTableView>(w, "grid")->selectionModel()->clear();
+        QTest::mouseClick(test::byName<QPushButton>(w, "detalhes"), Qt::LeftButton);
         select(*w, 1);
         whenShown<LoanMovementsWindow>([&](LoanMovementsWindow* movements) {
             seen << movements->windowTitle();
             seen << column(*movements->rows(), "Mov");
-            EXPECT_EQ(movements->detailsButton(), nullptr);
+            EXPECT_EQ(movements->findChild<QPushButton*>("detalhes"), nullptr);
             movements->accept();
         });
-        QTest::mouseClick(w->detailsButton(), Qt::LeftButton);
+        QTest::mouseClick(test::byName<QPushButton>(w, "detalhes"), Qt::LeftButton);
         w->accept();
     });
     PatronStatementWindow::open(session(), nullptr, 1, studentFined, "ANA LÚCIA - 6A");
@@ -247,6 +251,6 @@ TEST_F(LoanStatementsTest, VisualizarPrintsTheShownColumnsWithTheStatementsTitle
         previewed = true;
         preview->reject();
     });
-    QTest::mouseClick(w.previewButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&w, "visualizar"), Qt::LeftButton);
     EXPECT_TRUE(previewed);
 }

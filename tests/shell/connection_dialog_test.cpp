@@ -1,6 +1,7 @@
 #include "common/text_routines.h"
-#include "support/session_fixture.h"
 #include "shell/windows/connection_dialog.h"
+#include "support/find_by_name.h"
+#include "support/session_fixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -17,12 +18,12 @@ TEST_F(ConnectionDialogTest, EmptyBoxesStoreTheDefaults) {
     auto s = makeSession();
     s->connection.setValue("senha_padrao", "Senha-Padrao-Da-Escola");
     ConnectionDialog dialog(*s);
-    dialog.kindBox()->setCurrentIndex(1); // PostgreSQL
-    dialog.serverBox()->setText("servidor-que-nao-existe.invalid");
-    dialog.portBox()->setValue(5999);
-    dialog.databaseBox()->clear();
-    dialog.userBox()->clear();
-    dialog.passBox()->clear();
+    test::byName<QComboBox>(&dialog, "kind")->setCurrentIndex(1); // PostgreSQL
+    test::byName<QLineEdit>(&dialog, "servidor")->setText("servidor-que-nao-existe.invalid");
+    test::byName<QSpinBox>(&dialog, "port")->setValue(5999);
+    test::byName<QLineEdit>(&dialog, "database")->clear();
+    test::byName<QLineEdit>(&dialog, "user")->clear();
+    test::byName<QLineEdit>(&dialog, "pass")->clear();
     dialog.connectToDatabase();
 
     // The connection fails, the dialog says so and stays; what was typed is stored.
@@ -48,11 +49,11 @@ TEST_F(ConnectionDialogTest, EmptyBoxesStoreTheDefaults) {
 TEST_F(ConnectionDialogTest, MissingServerOrComputerNameIsRefused) {
     auto s = makeSession();
     ConnectionDialog dialog(*s);
-    dialog.serverBox()->clear();
+    test::byName<QLineEdit>(&dialog, "servidor")->clear();
     dialog.connectToDatabase();
     EXPECT_EQ(prompts().lastText(), "Parâmetros Incorretos!");
-    dialog.serverBox()->setText("localhost");
-    dialog.computerBox()->clear();
+    test::byName<QLineEdit>(&dialog, "servidor")->setText("localhost");
+    test::byName<QLineEdit>(&dialog, "estacao")->clear();
     dialog.connectToDatabase();
     EXPECT_EQ(prompts().shown().size(), 2);
     EXPECT_TRUE(s->connection.isEmpty());
@@ -62,11 +63,13 @@ TEST_F(ConnectionDialogTest, WorkingSettingsCloseTheDialog) {
     auto s = makeSession();
     ConnectionDialog dialog(*s);
     const ConnectionSettings& c = m_settings;
-    dialog.kindBox()->setCurrentIndex(c.backend == Backend::PostgreSQL ? 1 : 0);
-    dialog.serverBox()->setText(c.backend == Backend::PostgreSQL ? c.server : "localhost");
-    dialog.portBox()->setValue(c.port);
-    dialog.databaseBox()->setText(c.database);
-    dialog.userBox()->setText(c.user);
+    test::byName<QComboBox>(&dialog, "kind")
+        ->setCurrentIndex(c.backend == Backend::PostgreSQL ? 1 : 0);
+    test::byName<QLineEdit>(&dialog, "servidor")
+        ->setText(c.backend == Backend::PostgreSQL ? c.server : "localhost");
+    test::byName<QSpinBox>(&dialog, "port")->setValue(c.port);
+    test::byName<QLineEdit>(&dialog, "database")->setText(c.database);
+    test::byName<QLineEdit>(&dialog, "user")->setText(c.user);
     dialog.connectToDatabase();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(prompts().shown().isEmpty());
@@ -78,11 +81,11 @@ TEST_F(ConnectionDialogTest, AdvancedTabShowsTheOtherBoxes) {
     ConnectionDialog dialog(*s);
     dialog.show();
     EXPECT_EQ(dialog.height(), 100);
-    EXPECT_FALSE(dialog.databaseBox()->isVisible());
-    dialog.tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(test::byName<QLineEdit>(&dialog, "database")->isVisible());
+    test::byName<QTabBar>(&dialog, "tabs")->setCurrentIndex(1);
     EXPECT_EQ(dialog.height(), 300);
-    EXPECT_TRUE(dialog.databaseBox()->isVisible());
-    dialog.tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(test::byName<QLineEdit>(&dialog, "database")->isVisible());
+    test::byName<QTabBar>(&dialog, "tabs")->setCurrentIndex(0);
     EXPECT_EQ(dialog.height(), 100);
 }
 

@@ -1,3 +1,4 @@
+#include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
 #include "common/password_hash.h"
@@ -45,17 +46,17 @@ TEST_F(FirstSupervisor, DeclinedOfferRegistersNobody) {
 TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
     prompts().queueAnswer(true);
     whenShown<OperatorDialog>([](OperatorDialog* dialog) {
-        EXPECT_FALSE(dialog->changeAtNextLogin()->isVisible());
-        EXPECT_FALSE(dialog->activeBox()->isVisible());
-        QTest::keyClicks(dialog->nameBox(), "ana bibliotecaria");
-        QTest::keyClicks(dialog->loginBox(), "ana");
-        QTest::keyClicks(dialog->passwordBox(), "livro2025");
-        QTest::keyClicks(dialog->confirmationBox(), "livro2024");
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        EXPECT_FALSE(test::byName<QCheckBox>(dialog, "alterar_senha")->isVisible());
+        EXPECT_FALSE(test::byName<QCheckBox>(dialog, "status")->isVisible());
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "nome"), "ana bibliotecaria");
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "login"), "ana");
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "senha"), "livro2025");
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "confirmar"), "livro2024");
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmarUsuario"), Qt::LeftButton);
         // The same rules as every other password.
         EXPECT_EQ(dialog->isVisible(), true);
-        dialog->confirmationBox()->setText("LIVRO2025");
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        test::byName<QLineEdit>(dialog, "confirmar")->setText("LIVRO2025");
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmarUsuario"), Qt::LeftButton);
     });
     EXPECT_TRUE(offerFirstSupervisor(session(), nullptr));
     EXPECT_TRUE(prompts().shownTexts().contains("Senhas Diferentes!"));
@@ -83,10 +84,10 @@ TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
 
 TEST_F(FirstSupervisor, OperatorRegisteredElsewhereMeanwhileWins) {
     OperatorDialog dialog(session(), std::nullopt, nullptr, OperatorDialog::Mode::FirstSupervisor);
-    dialog.nameBox()->setText("INTRUSO");
-    dialog.loginBox()->setText("INTRUSO");
-    dialog.passwordBox()->setText("LIVRO2025");
-    dialog.confirmationBox()->setText("LIVRO2025");
+    test::byName<QLineEdit>(&dialog, "nome")->setText("INTRUSO");
+    test::byName<QLineEdit>(&dialog, "login")->setText("INTRUSO");
+    test::byName<QLineEdit>(&dialog, "senha")->setText("LIVRO2025");
+    test::byName<QLineEdit>(&dialog, "confirmar")->setText("LIVRO2025");
     m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('ANA', 'ANA', 88)");
     EXPECT_FALSE(dialog.confirm());
     EXPECT_EQ(prompts().lastText(), "Já existe um operador da biblioteca cadastrado.");

@@ -1,3 +1,4 @@
+#include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
 #include "shell/windows/library_profile_dialog.h"
@@ -38,8 +39,8 @@ TEST_F(LibraryProfileWindow, ShowsTheFirstRowOfTheProfile) {
     m_db->execute("insert into bib (cod_bib, biblioteca) values (2, 'FILIAL')");
     LibraryProfileDialog window(session());
     EXPECT_EQ(window.windowTitle(), ".::. Biblioteca");
-    EXPECT_EQ(window.pages()->tabText(0), "Informações");
-    EXPECT_EQ(window.pages()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(test::byName<QTabWidget>(&window, "pages")->tabText(0), "Informações");
+    EXPECT_EQ(test::byName<QTabWidget>(&window, "pages")->tabPosition(), QTabWidget::South);
     EXPECT_EQ(window.box("EmpresaNome")->text(), "ESCOLA ESTADUAL");
     EXPECT_EQ(window.box("Biblioteca")->text(), "MONTEIRO LOBATO");
     EXPECT_EQ(window.box("EmpresaCnpj")->text(), "11.222.333/0001-81");
@@ -52,14 +53,14 @@ TEST_F(LibraryProfileWindow, ConfirmSavesAndStaysOpenThenCancelKeepsTheSavedValu
     retype(window.box("EmpresaNome"), "Colegio Nuvo");
     retype(window.box("ReciboRodape"), "Devolva em dia");
     EXPECT_TRUE(window.isEditing());
-    QTest::mouseClick(window.confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "confirmar"), Qt::LeftButton);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isEditing());
     EXPECT_EQ(stored("EmpresaNome").toString(), "Colegio Nuvo");
     EXPECT_EQ(stored("ReciboRodape").toString(), "Devolva em dia");
     EXPECT_EQ(stored("biblioteca").toString(), "MONTEIRO LOBATO");
 
-    QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "cancelar"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(stored("EmpresaNome").toString(), "Colegio Nuvo");
@@ -69,7 +70,7 @@ TEST_F(LibraryProfileWindow, CancelAloneKeepsNothing) {
     LibraryProfileDialog window(session());
     retype(window.box("Biblioteca"), "OUTRO NOME");
     retype(window.box("EmpresaCnpj"), "99888777000166");
-    QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "cancelar"), Qt::LeftButton);
     EXPECT_EQ(stored("biblioteca").toString(), "MONTEIRO LOBATO");
     EXPECT_EQ(stored("EmpresaCnpj").toString(), "11.222.333/0001-81");
 }
@@ -137,9 +138,9 @@ TEST_F(LibraryProfileWindow, LogoIsLoadedFromAPictureFile) {
     EXPECT_FALSE(window.isEditing());
 
     prompts().queuePath(path);
-    QTest::mouseClick(window.loadLogoButton(), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "carregarLogotipo"), Qt::LeftButton);
     EXPECT_TRUE(window.isEditing());
-    const QPixmap preview = window.logoBox()->pixmap();
+    const QPixmap preview = test::byName<QLabel>(&window, "Logotipo")->pixmap();
     EXPECT_EQ(preview.width(), LibraryProfileDialog::logoSize);
     EXPECT_EQ(preview.height(), LibraryProfileDialog::logoSize / 2);
     EXPECT_TRUE(window.confirm());
@@ -150,7 +151,8 @@ TEST_F(LibraryProfileWindow, LogoIsLoadedFromAPictureFile) {
     window.loadLogo();
     EXPECT_FALSE(window.isEditing());
     LibraryProfileDialog reopened(session());
-    EXPECT_EQ(reopened.logoBox()->pixmap().width(), LibraryProfileDialog::logoSize);
+    EXPECT_EQ(test::byName<QLabel>(&reopened, "Logotipo")->pixmap().width(),
+              LibraryProfileDialog::logoSize);
 }
 
 TEST_F(LibraryProfileWindow, DatabaseWithoutProfileGetsLibraryOne) {

@@ -1,3 +1,4 @@
+#include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
 #include "common/password_hash.h"
@@ -177,10 +178,10 @@ TEST_F(LoginTest, ReleasedOperatorIsBlockedAgainByOneWrongPassword) {
     // A supervisor ticks "Ativo" and saves a password; the counter stays where it was.
     session().operator_login = "CHEFE";
     OperatorDialog dialog(session(), code);
-    EXPECT_FALSE(dialog.activeBox()->isChecked());
-    dialog.activeBox()->setChecked(true);
-    dialog.passwordBox()->setText("NOVA2024");
-    dialog.confirmationBox()->setText("NOVA2024");
+    EXPECT_FALSE(test::byName<QCheckBox>(&dialog, "status")->isChecked());
+    test::byName<QCheckBox>(&dialog, "status")->setChecked(true);
+    test::byName<QLineEdit>(&dialog, "senha")->setText("NOVA2024");
+    test::byName<QLineEdit>(&dialog, "confirmar")->setText("NOVA2024");
     ASSERT_TRUE(dialog.confirm());
     session().operator_login.clear();
     EXPECT_EQ(column("status").toInt(), 1);

@@ -1,9 +1,9 @@
 #include "common/cp1252.h"
 #include "common/rc4.h"
 #include "shell/dashboard.h"
+#include "shell/windows/main_window.h"
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
-#include "shell/windows/main_window.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, LoggedOutOnlyDashboardExitAndHelpRespond) {
         EXPECT_FALSE(entry("tool/" + QString::fromUtf8(tool))->isEnabled()) << tool;
     EXPECT_TRUE(entry("tool/Dashboard")->isEnabled());
     EXPECT_TRUE(entry("tool/Sair")->isEnabled());
-    EXPECT_FALSE(m_main->loginBox()->isHidden());
+    EXPECT_FALSE(test::byName<QGroupBox>(m_main.get(), "loginBox")->isHidden());
 }
 
 TEST_F(MainWindowTest, SignInEnablesMenusAndRemembersTheUser) {
@@ -61,9 +61,9 @@ TEST_F(MainWindowTest, SignInEnablesMenusAndRemembersTheUser) {
         session().logged_in = 1;
         return true;
     });
-    m_main->userBox()->setText("MARIA");
+    test::byName<QLineEdit>(m_main.get(), "usuario")->setText("MARIA");
     m_main->signIn();
-    EXPECT_TRUE(m_main->loginBox()->isHidden());
+    EXPECT_TRUE(test::byName<QGroupBox>(m_main.get(), "loginBox")->isHidden());
     EXPECT_TRUE(topMenu("Cadastros")->isEnabled());
     EXPECT_TRUE(entry("tool/Empréstimo")->isEnabled());
     // Entries whose windows do not exist yet stay disabled.
@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, SignInEnablesMenusAndRemembersTheUser) {
     EXPECT_FALSE(entry("Utilitários/SQL Plus")->isEnabled());
     EXPECT_EQ(m_main->statusPanel(0)->text(), "MARIA");
     EXPECT_EQ(session().iniValue("login", "edit1"), "MARIA");
-    EXPECT_TRUE(m_main->passwordBox()->text().isEmpty());
+    EXPECT_TRUE(test::byName<QLineEdit>(m_main.get(), "senha")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, EnterAfterSignInDoesNotSignInAgain) {
@@ -80,9 +80,9 @@ TEST_F(MainWindowTest, EnterAfterSignInDoesNotSignInAgain) {
         ++attempts;
         return true;
     });
-    m_main->passwordBox()->setText("SENHA123");
-    QTest::keyClick(m_main->passwordBox(), Qt::Key_Return);
-    QTest::keyClick(m_main->passwordBox(), Qt::Key_Return);
+    test::byName<QLineEdit>(m_main.get(), "senha")->setText("SENHA123");
+    QTest::keyClick(test::byName<QLineEdit>(m_main.get(), "senha"), Qt::Key_Return);
+    QTest::keyClick(test::byName<QLineEdit>(m_main.get(), "senha"), Qt::Key_Return);
     EXPECT_EQ(attempts, 1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, GreetingByTimeOfDay) {
 TEST_F(MainWindowTest, RememberedUserMovesFocusToPassword) {
     session().setIniValue("login", "edit1", "JOANA");
     m_main->prepareLoginBox();
-    EXPECT_EQ(m_main->userBox()->text(), "JOANA");
+    EXPECT_EQ(test::byName<QLineEdit>(m_main.get(), "usuario")->text(), "JOANA");
     EXPECT_TRUE(m_main->windowTitle().startsWith("Nuvo Biblioteca - "));
 }
 
@@ -118,12 +118,12 @@ TEST_F(MainWindowTest, SchoolYearPanelChangesTheSessionYear) {
     session().school_year = "2024";
     m_main->setLoggedIn(true);
     entry("Arquivo/Parâmetros")->trigger();
-    EXPECT_FALSE(m_main->yearPanel()->isHidden());
-    EXPECT_EQ(m_main->yearBox()->value(), 2024);
-    m_main->yearBox()->setValue(2025);
+    EXPECT_FALSE(test::byName<QGroupBox>(m_main.get(), "parametros")->isHidden());
+    EXPECT_EQ(test::byName<QSpinBox>(m_main.get(), "ano")->value(), 2024);
+    test::byName<QSpinBox>(m_main.get(), "ano")->setValue(2025);
     m_main->confirmSchoolYear();
     EXPECT_EQ(session().school_year, "2025");
-    EXPECT_TRUE(m_main->yearPanel()->isHidden());
+    EXPECT_TRUE(test::byName<QGroupBox>(m_main.get(), "parametros")->isHidden());
     EXPECT_EQ(m_main->statusPanel(2)->text(), "2025");
 }
 
@@ -160,14 +160,14 @@ TEST_F(MainWindowTest, ClosingRecordsTheLogoffOfTheOperatorOnly) {
 }
 
 TEST_F(MainWindowTest, KeepAliveRunsAndLostConnectionEndsTheProgram) {
-    m_main->keepAliveTimer()->setInterval(5);
+    test::byName<QTimer>(m_main.get(), "keepAlive")->setInterval(5);
     QTest::qWait(30);
     EXPECT_TRUE(prompts().shown().isEmpty());
 
     // A lost connection is recorded by the failing command; the next command ends the program.
     session().BASE.close();
     m_main->keepAlive();
-    m_main->keepAliveTimer()->stop();
+    test::byName<QTimer>(m_main.get(), "keepAlive")->stop();
     m_main->keepAlive();
     ASSERT_FALSE(m_exitCodes.isEmpty());
     EXPECT_EQ(m_exitCodes.first(), 1);

@@ -1,3 +1,4 @@
+#include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
 #include "common/password_hash.h"
@@ -46,10 +47,10 @@ protected:
 
     static void fill(OperatorDialog* dialog, const QString& name, const QString& login,
                      const QString& password) {
-        QTest::keyClicks(dialog->nameBox(), name);
-        QTest::keyClicks(dialog->loginBox(), login);
-        QTest::keyClicks(dialog->passwordBox(), password);
-        QTest::keyClicks(dialog->confirmationBox(), password);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "nome"), name);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "login"), login);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "senha"), password);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "confirmar"), password);
     }
 
     const QDateTime m_now{QDate(2025, 3, 14), QTime(15, 30, 45)};
@@ -70,8 +71,8 @@ TEST_F(OperatorAccounts, ChangePasswordOpensOnTheSignedInOperator) {
     session().operator_login = "MARIA";
     QString shownLogin;
     whenShown<PasswordDialog>([&](PasswordDialog* dialog) {
-        shownLogin = dialog->loginBox()->text();
-        EXPECT_TRUE(dialog->loginBox()->isReadOnly());
+        shownLogin = test::byName<QLineEdit>(dialog, "login")->text();
+        EXPECT_TRUE(test::byName<QLineEdit>(dialog, "login")->isReadOnly());
         dialog->reject();
     });
     PasswordDialog::openForOperator(session(), nullptr);
@@ -81,12 +82,12 @@ TEST_F(OperatorAccounts, ChangePasswordOpensOnTheSignedInOperator) {
 TEST_F(OperatorAccounts, ChangePasswordAppliesTheRulesAndKeepsTheOldOne) {
     addOperator("MARIA");
     PasswordDialog dialog(session(), "MARIA");
-    QTest::keyClicks(dialog.passwordBox(), "abc12");
-    QTest::keyClicks(dialog.repeatBox(), "abc12");
-    EXPECT_EQ(dialog.passwordBox()->text(), "ABC12");
-    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "senha"), "abc12");
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "repetirSenha"), "abc12");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "senha")->text(), "ABC12");
+    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirmar"), Qt::LeftButton);
     EXPECT_EQ(prompts().lastText(), "Senha inválida!\rDeve ter no mínimo 08 caracteres");
-    EXPECT_EQ(dialog.focusWidget(), dialog.passwordBox());
+    EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "senha"));
     EXPECT_TRUE(verifyPassword(column("senha", "MARIA").toString(), "VELHA123"));
     EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 1);
     EXPECT_FALSE(terminatedWith());
@@ -94,18 +95,18 @@ TEST_F(OperatorAccounts, ChangePasswordAppliesTheRulesAndKeepsTheOldOne) {
 
 TEST_F(OperatorAccounts, ChangePasswordBoxesHoldTwentyCharacters) {
     PasswordDialog dialog(session(), "MARIA");
-    QTest::keyClicks(dialog.passwordBox(), "ABCDEFGHIJ1234567890XYZ");
-    EXPECT_EQ(dialog.passwordBox()->text(), "ABCDEFGHIJ1234567890");
-    EXPECT_EQ(dialog.passwordBox()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dialog.repeatBox()->maxLength(), 20);
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "senha"), "ABCDEFGHIJ1234567890XYZ");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "senha")->text(), "ABCDEFGHIJ1234567890");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "senha")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "repetirSenha")->maxLength(), 20);
 }
 
 TEST_F(OperatorAccounts, SuccessfulChangeStoresAHashAndEndsTheProgram) {
     addOperator("MARIA");
     PasswordDialog dialog(session(), "MARIA");
-    QTest::keyClicks(dialog.passwordBox(), "nova2025");
-    QTest::keyClicks(dialog.repeatBox(), "nova2025");
-    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "senha"), "nova2025");
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "repetirSenha"), "nova2025");
+    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirmar"), Qt::LeftButton);
 
     const QString stored = column("senha", "MARIA").toString();
     EXPECT_TRUE(isPasswordHash(stored));
@@ -123,9 +124,9 @@ TEST_F(OperatorAccounts, NewOperatorIsStoredHashedAndLogged) {
     OperatorDialog dialog(session(), std::nullopt);
     EXPECT_EQ(dialog.windowTitle(), "Inclusão / Alteração de Usuários:");
     fill(&dialog, "joao da silva", "jsilva", "livro2025");
-    QTest::keyClicks(dialog.emailBox(), "joao@escola.br");
-    dialog.changeAtNextLogin()->setChecked(true);
-    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "email"), "joao@escola.br");
+    test::byName<QCheckBox>(&dialog, "alterar_senha")->setChecked(true);
+    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirmarUsuario"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     QSqlQuery q = m_db->exec("select * from usuarios where login='JSILVA'");
@@ -152,20 +153,20 @@ TEST_F(OperatorAccounts, NewOperatorIsStoredHashedAndLogged) {
 TEST_F(OperatorAccounts, EditingAsksForAPasswordAndKeepsTheCounter) {
     const int code = addOperator("MARIA", 88, 4);
     OperatorDialog dialog(session(), code);
-    EXPECT_EQ(dialog.loginBox()->text(), "MARIA");
-    EXPECT_EQ(dialog.nameBox()->text(), "NOME MARIA");
-    EXPECT_TRUE(dialog.changeAtNextLogin()->isChecked());
-    dialog.nameBox()->setText("MARIA DAS DORES");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "login")->text(), "MARIA");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "nome")->text(), "NOME MARIA");
+    EXPECT_TRUE(test::byName<QCheckBox>(&dialog, "alterar_senha")->isChecked());
+    test::byName<QLineEdit>(&dialog, "nome")->setText("MARIA DAS DORES");
 
     EXPECT_FALSE(dialog.confirm());
     EXPECT_EQ(prompts().lastText(), "Senha inválida!");
-    EXPECT_EQ(dialog.focusWidget(), dialog.passwordBox());
+    EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "senha"));
     EXPECT_EQ(column("nome", "MARIA").toString(), "NOME MARIA");
     EXPECT_EQ(logRows(), 0);
 
-    dialog.passwordBox()->setText("OUTRA2025");
-    dialog.confirmationBox()->setText("OUTRA2025");
-    dialog.changeAtNextLogin()->setChecked(false);
+    test::byName<QLineEdit>(&dialog, "senha")->setText("OUTRA2025");
+    test::byName<QLineEdit>(&dialog, "confirmar")->setText("OUTRA2025");
+    test::byName<QCheckBox>(&dialog, "alterar_senha")->setChecked(false);
     ASSERT_TRUE(dialog.confirm());
     EXPECT_EQ(column("nome", "MARIA").toString(), "MARIA DAS DORES");
     EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 0);
@@ -181,7 +182,7 @@ TEST_F(OperatorAccounts, LoginInUseIsRefusedWithoutWritingAnything) {
     fill(&dialog, "OUTRA PESSOA", "SECRETARIA", "LIVRO2025");
     EXPECT_FALSE(dialog.confirm());
     EXPECT_EQ(prompts().lastText(), "Este Nome de Login já está em uso!");
-    EXPECT_EQ(dialog.focusWidget(), dialog.loginBox());
+    EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "login"));
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(column("nome", "SECRETARIA").toString(), "NOME SECRETARIA");
     EXPECT_EQ(column("cod_perfil", "SECRETARIA").toInt(), 5);
@@ -221,17 +222,25 @@ TEST_F(OperatorAccounts, GridListsLibraryOperatorsByLogin) {
     OperatorListDialog window(session());
     EXPECT_EQ(window.windowTitle(), "Cadastro de Usuários:");
     QStringList headers;
-    for (int c = 0; c < window.model()->columnCount(); ++c)
-        headers << window.model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < test::byName<QStandardItemModel>(&window, "operators")->columnCount(); ++c)
+        headers << test::byName<QStandardItemModel>(&window, "operators")
+                       ->headerData(c, Qt::Horizontal)
+                       .toString();
     EXPECT_EQ(headers, (QStringList{"Nome:", "Login:", "E-mail:", "status", "Data:", "data_login",
                                     "data_logoff", "tentativas", "ip", "pc", "super_biblioteca"}));
-    ASSERT_EQ(window.model()->rowCount(), 2);
-    EXPECT_EQ(window.model()->index(0, 1).data().toString(), "ANA");
-    EXPECT_EQ(window.model()->index(1, 1).data().toString(), "ZECA");
-    EXPECT_EQ(window.model()->index(0, 4).data().toString(), "02/01/2025");
-    EXPECT_EQ(window.model()->index(0, 5).data().toString(), "03/02/2025 08:09:10");
-    EXPECT_EQ(window.model()->index(0, 7).data().toString(), "3");
-    EXPECT_EQ(window.grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    ASSERT_EQ(test::byName<QStandardItemModel>(&window, "operators")->rowCount(), 2);
+    EXPECT_EQ(test::byName<QStandardItemModel>(&window, "operators")->index(0, 1).data().toString(),
+              "ANA");
+    EXPECT_EQ(test::byName<QStandardItemModel>(&window, "operators")->index(1, 1).data().toString(),
+              "ZECA");
+    EXPECT_EQ(test::byName<QStandardItemModel>(&window, "operators")->index(0, 4).data().toString(),
+              "02/01/2025");
+    EXPECT_EQ(test::byName<QStandardItemModel>(&window, "operators")->index(0, 5).data().toString(),
+              "03/02/2025 08:09:10");
+    EXPECT_EQ(test::byName<QStandardItemModel>(&window, "operators")->index(0, 7).data().toString(),
+              "3");
+    EXPECT_EQ(test::byName<QTableView>(&window, "grid")->editTriggers(),
+              QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(OperatorAccounts, DeleteAsksFirst) {
@@ -245,13 +254,14 @@ TEST_F(OperatorAccounts, DeleteAsksFirst) {
     ASSERT_EQ(prompts().shown().size(), 1);
     EXPECT_EQ(prompts().shown().last().text, "Deseja realmente Excluir?");
     EXPECT_EQ(prompts().shown().last().title, "Alerta");
-    EXPECT_EQ(window.model()->rowCount(), 2);
+    EXPECT_EQ(test::byName<QStandardItemModel>(&window, "operators")->rowCount(), 2);
 
     prompts().queueAnswer(true);
     window.deleteOperator();
     EXPECT_EQ(m_db->scalar("select count(*) from usuarios where login='ZECA'").toInt(), 0);
-    ASSERT_EQ(window.model()->rowCount(), 1);
-    EXPECT_EQ(window.model()->index(0, 1).data().toString(), "ANA");
+    ASSERT_EQ(test::byName<QStandardItemModel>(&window, "operators")->rowCount(), 1);
+    EXPECT_EQ(test::byName<QStandardItemModel>(&window, "operators")->index(0, 1).data().toString(),
+              "ANA");
 }
 
 TEST_F(OperatorAccounts, NewAndEditRefreshTheGrid) {
@@ -260,24 +270,34 @@ TEST_F(OperatorAccounts, NewAndEditRefreshTheGrid) {
 
     whenShown<OperatorDialog>([](OperatorDialog* dialog) {
         fill(dialog, "BRUNO", "BRUNO", "LIVRO2025");
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmarUsuario"), Qt::LeftButton);
     });
     window.findChild<QAction*>("Novo")->trigger();
-    ASSERT_EQ(window.model()->rowCount(), 2);
-    EXPECT_EQ(window.grid()->currentIndex().siblingAtColumn(1).data().toString(), "BRUNO");
+    ASSERT_EQ(test::byName<QStandardItemModel>(&window, "operators")->rowCount(), 2);
+    EXPECT_EQ(test::byName<QTableView>(&window, "grid")
+                  ->currentIndex()
+                  .siblingAtColumn(1)
+                  .data()
+                  .toString(),
+              "BRUNO");
 
     window.selectOperator(ana);
     QString editedLogin;
     whenShown<OperatorDialog>([&](OperatorDialog* dialog) {
-        editedLogin = dialog->loginBox()->text();
-        dialog->nameBox()->setText("ANA MARIA");
-        dialog->passwordBox()->setText("LIVRO2026");
-        dialog->confirmationBox()->setText("LIVRO2026");
+        editedLogin = test::byName<QLineEdit>(dialog, "login")->text();
+        test::byName<QLineEdit>(dialog, "nome")->setText("ANA MARIA");
+        test::byName<QLineEdit>(dialog, "senha")->setText("LIVRO2026");
+        test::byName<QLineEdit>(dialog, "confirmar")->setText("LIVRO2026");
         dialog->confirm();
     });
     window.findChild<QAction*>("Editar")->trigger();
     EXPECT_EQ(editedLogin, "ANA");
-    EXPECT_EQ(window.grid()->currentIndex().siblingAtColumn(0).data().toString(), "ANA MARIA");
+    EXPECT_EQ(test::byName<QTableView>(&window, "grid")
+                  ->currentIndex()
+                  .siblingAtColumn(0)
+                  .data()
+                  .toString(),
+              "ANA MARIA");
     EXPECT_EQ(window.currentOperator(), ana);
     EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log where evento=99").toInt(), 2);
 }

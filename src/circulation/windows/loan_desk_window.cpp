@@ -1,16 +1,16 @@
 #include "circulation/windows/loan_desk_window.h"
 
-#include "circulation/windows/current_loans_model.h"
 #include "circulation/receipts/desk_receipts.h"
+#include "circulation/windows/copy_statement_window.h"
+#include "circulation/windows/current_loans_model.h"
 #include "circulation/windows/lookup_popup.h"
 #include "circulation/windows/new_loans_model.h"
 #include "circulation/windows/patron_search_panel.h"
-#include "circulation/windows/copy_statement_window.h"
 #include "circulation/windows/patron_statement_window.h"
 #include "circulation/windows/reservation_queue_dialog.h"
 #include "common/date_text.h"
-#include "reports/engine/report_error.h"
 #include "core/guarded.h"
+#include "reports/engine/report_error.h"
 #include "shell/windows/window_registry.h"
 #include "ui/text_boxes.h"
 
@@ -200,6 +200,8 @@ void LoanDeskWindow::buildPatronPanel(QVBoxLayout* layout) {
 
     m_search = new PatronSearchPanel(this);
 
+    m_search->setObjectName(QStringLiteral("searchPanel"));
+
     layout->addLayout(panel);
     layout->addWidget(m_search);
 
@@ -370,7 +372,7 @@ void LoanDeskWindow::saveReceiptPdf() {
         return;
     const QString path =
         m_session.prompter().saveFile(QStringLiteral("Salvar Recibo"),
-                                       QStringLiteral("PDF (*.pdf)"), QStringLiteral("recibo.pdf"));
+                                      QStringLiteral("PDF (*.pdf)"), QStringLiteral("recibo.pdf"));
     if (path.isEmpty())
         return;
     try {

@@ -56,35 +56,12 @@ public:
     // "Recibo em PDF": the banded receipt of the last confirmed visit, saved where the operator
     // says.
     void saveReceiptPdf();
-    QPushButton* receiptPdfButton() const { return m_receiptPdf; }
     void patronStatement();
     void copyStatement();
 
     LoanDesk& desk() { return m_desk; }
-    QComboBox* kindBox() const { return m_kind; }
-    QComboBox* termBox() const { return m_term; }
-    QSpinBox* copiesBox() const { return m_copies; }
-    QLabel* operatorLabel() const { return m_operator; }
-    QLineEdit* codeBox() const { return m_code; }
-    QToolButton* searchButton() const { return m_searchButton; }
-    QToolButton* loadButton() const { return m_loadButton; }
-    QLineEdit* copyBox() const { return m_tombo; }
-    QToolButton* addButton() const { return m_addButton; }
-    QToolButton* patronStatementButton() const { return m_patronStatement; }
-    QToolButton* copyStatementButton() const { return m_copyStatement; }
-    QLabel* patronLabel() const { return m_patron; }
-    QLabel* copyLabel() const { return m_copyTitle; }
-    QLabel* photoBox() const { return m_photo; }
-    PatronSearchPanel* searchPanel() const { return m_search; }
-    QTableView* newLoansGrid() const { return m_newGrid; }
     NewLoansModel* newLoans() const { return m_newLoans; }
-    QGroupBox* reservationsPanel() const { return m_reservationsPanel; }
-    QTableView* reservationsGrid() const { return m_reservationsGrid; }
-    QTableView* currentLoansGrid() const { return m_currentGrid; }
     CurrentLoansModel* currentLoans() const { return m_currentLoans; }
-    QPushButton* finesButton() const { return m_multas; }
-    QPushButton* confirmButton() const { return m_confirm; }
-    QPushButton* cancelButton() const { return m_cancel; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -26,8 +26,6 @@ public:
     // The patron of that row of the list was chosen.
     void choose(int row);
 
-    QComboBox* lookupBox() const { return m_lookup; }
-    QPushButton* closeButton() const { return m_close; }
     int patronCount() const;
     int codeAt(int row) const;
 

@@ -1,10 +1,10 @@
 #include "circulation/windows/receipt_printer_dialog.h"
 
 #include "common/text_routines.h"
+#include "core/session.h"
 #include "reports/engine/layout.h"
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
-#include "core/session.h"
 #include "ui/enter_moves_focus.h"
 #include "ui/text_boxes.h"
 
@@ -52,6 +52,8 @@ ReceiptPrinterDialog::ReceiptPrinterDialog(Session& session, QWidget* parent)
     connect(m_direct, &QRadioButton::toggled, this, &ReceiptPrinterDialog::modeChanged);
 
     m_portLabel = new QLabel(QStringLiteral("Porta:"), this);
+
+    m_portLabel->setObjectName(QStringLiteral("portLabel"));
     m_port = new QLineEdit(this);
     m_port->setObjectName(QStringLiteral("recibo_porta"));
     enterMovesToNextBox(m_port);
@@ -215,7 +217,7 @@ bool ReceiptPrinterDialog::testOnPort() {
         return true;
     } catch (const CharCodeError& e) {
         m_session.prompter().error(QStringLiteral("Código de controle da impressora inválido: ") +
-                                 e.message());
+                                   e.message());
     } catch (const ReceiptPortError& e) {
         m_session.prompter().error(e.message());
     }

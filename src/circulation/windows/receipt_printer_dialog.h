@@ -1,7 +1,7 @@
 #pragma once
 
-#include "circulation/receipts/receipt_port.h"
 #include "circulation/receipt_printer_settings.h"
+#include "circulation/receipts/receipt_port.h"
 #include "reports/engine/report.h"
 
 #include <QDialog>
@@ -43,21 +43,6 @@ public:
     QString noReceiptsFile() const;
     // The printers offered: the installed ones and "Default", the system's default printer.
     static QStringList printerChoices();
-
-    QRadioButton* directButton() const { return m_direct; }
-    QRadioButton* spoolButton() const { return m_spool; }
-    QLabel* portLabel() const { return m_portLabel; }
-    QLineEdit* portBox() const { return m_port; }
-    QComboBox* printerBox() const { return m_printer; }
-    QLineEdit* boldOnBox() const { return m_boldOn; }
-    QLineEdit* boldOffBox() const { return m_boldOff; }
-    QLineEdit* condensedOnBox() const { return m_condensedOn; }
-    QLineEdit* condensedOffBox() const { return m_condensedOff; }
-    QLineEdit* normalBox() const { return m_normal; }
-    QLineEdit* cutBox() const { return m_cut; }
-    QCheckBox* noReceiptsBox() const { return m_noReceipts; }
-    QPushButton* testButton() const { return m_test; }
-    QPushButton* confirmButton() const { return m_confirm; }
 
 private:
     void showSettings(const ReceiptPrinterSettings& settings);

@@ -119,8 +119,8 @@ ReservationDialog::ReservationDialog(Session& session, QWidget* parent)
 void ReservationDialog::open(Session& session, QWidget* parent, int codigoTombo, const QString& titleText) {
     ReservationDialog window(session, parent);
     if (codigoTombo > 0)
-        window.copyBox()->setText(QString::number(codigoTombo));
-    window.copyLabel()->setText(titleText);
+        window.m_tombo->setText(QString::number(codigoTombo));
+    window.m_copyLabel->setText(titleText);
     window.exec();
 }
 

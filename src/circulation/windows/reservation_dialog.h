@@ -39,17 +39,6 @@ public:
     void reserve();
 
     int kind() const;
-    QLabel* copyLabel() const { return m_copyLabel; }
-    QComboBox* kindBox() const { return m_kind; }
-    QLineEdit* codeBox() const { return m_code; }
-    QToolButton* searchButton() const { return m_searchButton; }
-    QToolButton* loadButton() const { return m_loadButton; }
-    QLabel* nameLabel() const { return m_name; }
-    QLineEdit* copyBox() const { return m_tombo; }
-    QPushButton* okButton() const { return m_ok; }
-    QGroupBox* searchPanel() const { return m_searchPanel; }
-    QComboBox* searchBox() const { return m_search; }
-    QToolButton* closeSearchButton() const { return m_closeSearch; }
     // What the last "OK" came to.
     const ReserveOutcome& outcome() const { return m_outcome; }
 

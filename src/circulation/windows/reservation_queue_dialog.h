@@ -21,7 +21,6 @@ public:
     // Reads the queue.
     void load();
 
-    QTableView* grid() const { return m_grid; }
     ReadOnlyRows* rows() const { return m_rows; }
 
 private:

@@ -19,14 +19,7 @@ class Session;
 class StatementWindow : public QDialog {
     Q_OBJECT
 public:
-    QLabel* heading() const { return m_heading; }
-    QTableView* grid() const { return m_grid; }
     ReadOnlyRows* rows() const { return m_rows; }
-    QLabel* footer() const { return m_footer; }
-    QPushButton* previewButton() const { return m_preview; }
-    // "Detalhes - Empréstimo - Devolução - Renovações" of the loan statements; null in the
-    // movement list.
-    QPushButton* detailsButton() const { return m_details; }
 
     // The grid's columns the operator may show or hide, in order.
     const QList<int>& gridColumns() const { return m_gridColumns; }
@@ -54,6 +47,8 @@ protected:
     void showRows(QSqlQuery& query);
     // Adds "Detalhes" beside "Visualizar".
     void addDetailsButton();
+    // The line above the grid: what the statement is about.
+    QLabel* heading() const { return m_heading; }
 
     Session& m_session;
 

@@ -17,7 +17,8 @@
 
 namespace nuvo {
 
-ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
+ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
     setWindowTitle(QStringLiteral("Config do Banco de Dados:"));
     setObjectName(QStringLiteral("ConnectionDialog"));
 
@@ -28,10 +29,12 @@ ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent) : QDialog(
     m_pass = new QLineEdit(this);
     m_pass->setEchoMode(QLineEdit::Password);
     m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("kind"));
     m_kind->addItem(QStringLiteral("SQLite (arquivo nesta estação)"), backendName(Backend::SQLite));
     m_kind->addItem(QStringLiteral("PostgreSQL (servidor compartilhado)"),
                     backendName(Backend::PostgreSQL));
     m_port = new QSpinBox(this);
+    m_port->setObjectName(QStringLiteral("port"));
     m_port->setRange(1, 65535);
     m_server->setObjectName(QStringLiteral("servidor"));
     m_computer->setObjectName(QStringLiteral("estacao"));
@@ -63,6 +66,8 @@ ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent) : QDialog(
         enterMovesToNextBox(box);
 
     m_tabs = new QTabBar(this);
+
+    m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(QStringLiteral("Padrão"));
     m_tabs->addTab(QStringLiteral("Avançada"));
     connect(m_tabs, &QTabBar::currentChanged, this,
@@ -129,7 +134,7 @@ void ConnectionDialog::connectToDatabase() {
     QString error;
     if (!test.open(m_session.connectionSettings(), &error)) {
         m_session.prompter().show(QStringLiteral("Erro no Acesso ao Banco de Dados!\r") + error,
-                                QStringLiteral("Config"), MessageIcon::Error);
+                                  QStringLiteral("Config"), MessageIcon::Error);
         return;
     }
     test.close();

@@ -24,15 +24,6 @@ public:
     void connectToDatabase();
     void showAdvanced(bool advanced);
 
-    QLineEdit* serverBox() const { return m_server; }
-    QLineEdit* computerBox() const { return m_computer; }
-    QLineEdit* databaseBox() const { return m_database; }
-    QLineEdit* userBox() const { return m_user; }
-    QLineEdit* passBox() const { return m_pass; }
-    QComboBox* kindBox() const { return m_kind; }
-    QSpinBox* portBox() const { return m_port; }
-    QTabBar* tabs() const { return m_tabs; }
-
     static QString defaultDatabaseFile();
 
 private:

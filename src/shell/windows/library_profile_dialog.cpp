@@ -24,6 +24,8 @@ LibraryProfileDialog::LibraryProfileDialog(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral(".::. Biblioteca"));
 
     m_pages = new QTabWidget(this);
+
+    m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setTabPosition(QTabWidget::South);
     auto* page = new QWidget(m_pages);
     m_pages->addTab(page, QStringLiteral("Informações"));
@@ -118,7 +120,7 @@ void LibraryProfileDialog::loadLogo() {
         bytes = file.readAll();
     if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
         m_session.prompter().show(QStringLiteral("Arquivo de imagem inválido!\r") + path,
-                                QStringLiteral("Alerta"), MessageIcon::Warning);
+                                  QStringLiteral("Alerta"), MessageIcon::Warning);
         return;
     }
     m_profile.logo = bytes;

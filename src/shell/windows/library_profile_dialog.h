@@ -35,11 +35,6 @@ public:
 
     bool isEditing() const { return m_editing; }
     QLineEdit* box(const QString& column) const { return m_boxes.value(column); }
-    QLabel* logoBox() const { return m_logo; }
-    QPushButton* confirmButton() const { return m_confirm; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    QPushButton* loadLogoButton() const { return m_loadLogo; }
-    QTabWidget* pages() const { return m_pages; }
 
     static constexpr int logoSize = 150;
 

@@ -1,8 +1,8 @@
 #include "shell/windows/main_window.h"
 
 #include "common/file_version.h"
-#include "shell/dashboard.h"
 #include "core/session.h"
+#include "shell/dashboard.h"
 #include "ui/text_boxes.h"
 
 #include <QAction>
@@ -30,7 +30,8 @@ const QString fatalConnectionText = QStringLiteral(
 
 } // namespace
 
-MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
+MainWindow::MainWindow(Session& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildMenus();
@@ -68,6 +69,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     });
 
     m_keepAlive = new QTimer(this);
+
+    m_keepAlive->setObjectName(QStringLiteral("keepAlive"));
     m_keepAlive->setInterval(keepAliveInterval);
     connect(m_keepAlive, &QTimer::timeout, this, &MainWindow::keepAlive);
     m_keepAlive->start();

@@ -39,13 +39,7 @@ public:
     // Greeting of the login box by the time of day.
     static QString greeting(const QTime& time);
 
-    QLineEdit* userBox() const { return m_user; }
-    QLineEdit* passwordBox() const { return m_password; }
-    QGroupBox* loginBox() const { return m_loginBox; }
-    QGroupBox* yearPanel() const { return m_yearPanel; }
-    QSpinBox* yearBox() const { return m_year; }
     QLabel* statusPanel(int index) const { return m_status.value(index); }
-    QTimer* keepAliveTimer() const { return m_keepAlive; }
 
     // Called by the login box's "Confirmar"; the sign-in rules come from outside.
     void setSignIn(std::function<bool(const QString&, const QString&)> signIn) {

@@ -22,22 +22,13 @@ public:
 
     // `cod_user` empty: a new operator.
     OperatorDialog(Session& session, std::optional<int> cod_user, QWidget* parent = nullptr,
-                  Mode mode = Mode::Account);
+                   Mode mode = Mode::Account);
 
     // "Confirmar": true when the operator was stored (the dialog is then accepted).
     bool confirm();
 
     // `cod_user` of the operator once stored.
     std::optional<int> storedOperator() const { return m_account.cod_user; }
-
-    QLineEdit* nameBox() const { return m_name; }
-    QLineEdit* loginBox() const { return m_login; }
-    QLineEdit* emailBox() const { return m_email; }
-    QLineEdit* passwordBox() const { return m_password; }
-    QLineEdit* confirmationBox() const { return m_confirmation; }
-    QCheckBox* changeAtNextLogin() const { return m_changeAtNextLogin; }
-    QCheckBox* activeBox() const { return m_active; }
-    QPushButton* confirmButton() const { return m_confirm; }
 
 private:
     bool store();

@@ -1,7 +1,7 @@
 #include "shell/windows/operator_list_dialog.h"
 
-#include "data/dialect.h"
 #include "core/guarded.h"
+#include "data/dialect.h"
 #include "shell/operator_accounts.h"
 #include "shell/windows/operator_dialog.h"
 
@@ -55,7 +55,8 @@ QString display(const QVariant& value, Shown shown) {
 
 } // namespace
 
-OperatorListDialog::OperatorListDialog(Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
+OperatorListDialog::OperatorListDialog(Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("OperatorListDialog"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários:"));
     resize(900, 420);
@@ -72,6 +73,8 @@ OperatorListDialog::OperatorListDialog(Session& session, QWidget* parent) : QDia
     tool(QStringLiteral("Editar"), &OperatorListDialog::editOperator);
 
     m_model = new QStandardItemModel(this);
+
+    m_model->setObjectName(QStringLiteral("operators"));
     QStringList captions;
     for (const Column& column : columns)
         captions << QString::fromUtf8(column.caption);
@@ -162,7 +165,7 @@ void OperatorListDialog::editOperator() {
 void OperatorListDialog::deleteOperator() {
     const auto current = currentOperator();
     if (!current || !m_session.prompter().ask(QStringLiteral("Deseja realmente Excluir?"),
-                                            QStringLiteral("Alerta")))
+                                              QStringLiteral("Alerta")))
         return;
     guarded(m_session, [&] {
         deleteOperatorAccount(m_session.BASE, *current);

@@ -26,7 +26,6 @@ public:
     void deleteOperator();
     void editOperator();
 
-    QTableView* grid() const { return m_grid; }
     QStandardItemModel* model() const { return m_model; }
     // `cod_user` of the row under the cursor.
     std::optional<int> currentOperator() const;

@@ -22,11 +22,6 @@ public:
     // "Confirmar": true when the new password was stored.
     bool confirm();
 
-    QLineEdit* loginBox() const { return m_login; }
-    QLineEdit* passwordBox() const { return m_password; }
-    QLineEdit* repeatBox() const { return m_repeat; }
-    QPushButton* confirmButton() const { return m_confirm; }
-
     static constexpr int maxPasswordLength = 20;
 
 private:
