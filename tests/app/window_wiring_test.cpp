@@ -42,14 +42,14 @@ TEST_F(WindowWiring, ForcedChangeAtSignInRunsTheChangeDialog) {
     m_db->execute("insert into usuarios (nome, login, senha, cod_perfil, alterar_senha) values "
                   "('MARIA', 'MARIA', :s, 88, 1)",
                   {{"s", hashPassword("PROVISORIA1")}});
-    test::byName<QLineEdit>(m_main.get(), "usuario")->setText("MARIA");
-    test::byName<QLineEdit>(m_main.get(), "senha")->setText("PROVISORIA1");
+    test::byName<QLineEdit>(m_main.get(), "user")->setText("MARIA");
+    test::byName<QLineEdit>(m_main.get(), "password")->setText("PROVISORIA1");
     QString login;
     whenShown<PasswordDialog>([&](PasswordDialog* dialog) {
         login = test::byName<QLineEdit>(dialog, "login")->text();
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "senha"), "DEFINITIVA2");
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "repetirSenha"), "DEFINITIVA2");
-        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmar"), Qt::LeftButton);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "password"), "DEFINITIVA2");
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "repeatPassword"), "DEFINITIVA2");
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirm"), Qt::LeftButton);
     });
     m_main->signIn();
     EXPECT_EQ(login, "MARIA");
@@ -98,7 +98,7 @@ TEST_F(WindowWiring, SchoolYearChangeReachesTheDeskOpenedAfterwards) {
     session().school_year = "2024";
     m_main->setLoggedIn(true);
     entry("Arquivo/Parâmetros")->trigger();
-    test::byName<QSpinBox>(m_main.get(), "ano")->setValue(2025);
+    test::byName<QSpinBox>(m_main.get(), "year")->setValue(2025);
     m_main->confirmSchoolYear();
 
     entry("tool/Empréstimo")->trigger();

@@ -38,7 +38,7 @@ protected:
         session().pc_name = "BALCAO1";
         m_window = std::make_unique<LoanDeskWindow>(session());
         ASSERT_TRUE(m_window->start());
-        EXPECT_FALSE(test::byName<QPushButton>(m_window.get(), "reciboPdf")->isEnabled());
+        EXPECT_FALSE(test::byName<QPushButton>(m_window.get(), "receiptPdf")->isEnabled());
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -97,7 +97,7 @@ TEST_F(LoanDeskWindowTest, OpensWithTheStudentKindItsFirstTermAndTheOperator) {
     EXPECT_TRUE(test::byName<QGroupBox>(&desk(), "reservationsPanel")->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "code"));
     // Without a fines window "Multas" cannot cancel the visit to open one.
-    EXPECT_FALSE(test::byName<QPushButton>(&desk(), "multas")->isEnabled());
+    EXPECT_FALSE(test::byName<QPushButton>(&desk(), "fines")->isEnabled());
     EXPECT_EQ(test::byName<QPushButton>(&desk(), "confirm")->toolTip(),
               "Grava as Transações no Banco de Dados e Emite o Recibo");
     EXPECT_EQ(test::byName<QPushButton>(&desk(), "cancel")->toolTip(),
@@ -136,7 +136,7 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
     EXPECT_FALSE(test::byName<QLineEdit>(&desk(), "code")->isEnabled());
     EXPECT_FALSE(test::byName<QComboBox>(&desk(), "kind")->isEnabled());
     EXPECT_FALSE(test::byName<QToolButton>(&desk(), "load")->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "tombo"));
+    EXPECT_EQ(QApplication::focusWidget(), test::byName<QLineEdit>(&desk(), "accessionNumber"));
     ASSERT_EQ(desk().currentLoans()->rowCount(), 2);
     EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 0,
                    CurrentLoansModel::DataPrevistaColumn),
@@ -145,9 +145,9 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
                    CurrentLoansModel::DataEmprestimoColumn),
               "01/03/2024");
 
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1011");
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1031");
-    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "tombo")->text().isEmpty());
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1011");
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1031");
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "accessionNumber")->text().isEmpty());
     ASSERT_EQ(desk().newLoans()->rowCount(), 2);
     // Newest on top, due in the term's 15 days.
     EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "newLoans"), 0, NewLoansModel::RegistroColumn),
@@ -159,7 +159,7 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
               "BC");
     EXPECT_EQ(test::byName<QLabel>(&desk(), "copyTitle")->text(), "MEMORIAS POSTUMAS V.1");
 
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1001"); // held by the patron: comes back
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1001"); // held by the patron: comes back
     EXPECT_TRUE(ticked(test::byName<QTableView>(&desk(), "currentLoans"), 1,
                        CurrentLoansModel::DevolColumn));
     EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 1,
@@ -181,7 +181,7 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
                         CurrentLoansModel::DevolColumn));
     EXPECT_TRUE(takeShown().isEmpty());
 
-    test::byName<QLineEdit>(&desk(), "tombo")->setFocus();
+    test::byName<QLineEdit>(&desk(), "accessionNumber")->setFocus();
     press(Qt::Key_F9);
     EXPECT_TRUE(takeShown().isEmpty());
     EXPECT_EQ(desk().newLoans()->rowCount(), 0);
@@ -219,10 +219,10 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
         EXPECT_EQ(copyStatus(tombo), status) << tombo;
 
     // The confirmed visit can still be handed over as a PDF receipt.
-    ASSERT_TRUE(test::byName<QPushButton>(&desk(), "reciboPdf")->isEnabled());
+    ASSERT_TRUE(test::byName<QPushButton>(&desk(), "receiptPdf")->isEnabled());
     const QString pdf = m_dir.filePath("recibo.pdf");
     prompts().queuePath(pdf);
-    QTest::mouseClick(test::byName<QPushButton>(&desk(), "reciboPdf"), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&desk(), "receiptPdf"), Qt::LeftButton);
     const QString text = nuvo::test::pdfPages(pdf).join('\n');
     EXPECT_TRUE(text.contains("1031")) << text.toStdString();
     EXPECT_TRUE(text.contains("RENOVA")) << text.toStdString();
@@ -251,12 +251,12 @@ TEST_F(LoanDeskWindowTest, AScannerBurstLosesNoKeystroke) {
               "1031");
     EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "newLoans"), 1, NewLoansModel::RegistroColumn),
               "1011");
-    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "tombo")->text().isEmpty());
+    EXPECT_TRUE(test::byName<QLineEdit>(&desk(), "accessionNumber")->text().isEmpty());
 }
 
 TEST_F(LoanDeskWindowTest, CodeAndCopyBoxesTakeDigitsOnly) {
     for (QLineEdit* box :
-         {test::byName<QLineEdit>(&desk(), "code"), test::byName<QLineEdit>(&desk(), "tombo")}) {
+         {test::byName<QLineEdit>(&desk(), "code"), test::byName<QLineEdit>(&desk(), "accessionNumber")}) {
         QTest::keyClicks(box, "5a0-1 X");
         EXPECT_EQ(box->text(), "501") << box->objectName().toStdString();
         box->clear();
@@ -267,7 +267,7 @@ TEST_F(LoanDeskWindowTest, F12UndoesTheVisitAndTheWindowClosesOnlyWithEmptyGrids
     const int back = lend(1001, 1, studentFined, {2024, 3, 6}, {2024, 3, 13}, studentWeek);
     session().setIniValue("config", "sem_recibo", "0");
     enter(test::byName<QLineEdit>(&desk(), "code"), "501");
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1011");
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1011");
     ASSERT_EQ(desk().newLoans()->rowCount(), 1);
     // "Devol." ticked as a click would.
     desk().currentLoans()->setData(desk().currentLoans()->index(0, CurrentLoansModel::DevolColumn),
@@ -296,8 +296,8 @@ TEST_F(LoanDeskWindowTest, F12UndoesTheVisitAndTheWindowClosesOnlyWithEmptyGrids
 
 TEST_F(LoanDeskWindowTest, CancelTickAndDueDateChangeActOnTheNewLoansGrid) {
     enter(test::byName<QLineEdit>(&desk(), "code"), "501");
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1011");
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1021");
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1011");
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1021");
     ASSERT_EQ(desk().newLoans()->rowCount(), 2);
 
     test::byName<QTableView>(&desk(), "newLoans")->setCurrentIndex(desk().newLoans()->index(1, 1));
@@ -319,7 +319,7 @@ TEST_F(LoanDeskWindowTest, CancelTickAndDueDateChangeActOnTheNewLoansGrid) {
 
 TEST_F(LoanDeskWindowTest, ScanningWithoutAPatronLoadsTheHolderUnderItsKind) {
     lend(1001, 2, teacher, {2024, 3, 4}, {2024, 3, 19}, teacherTerm);
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1001");
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1001");
     EXPECT_EQ(test::byName<QComboBox>(&desk(), "kind")->currentData().toInt(), 2);
     EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->currentData().toInt(), teacherTerm);
     EXPECT_EQ(test::byName<QLineEdit>(&desk(), "code")->text(), "20");
@@ -336,11 +336,11 @@ TEST_F(LoanDeskWindowTest, ScanningWithoutAPatronLoadsTheHolderUnderItsKind) {
         statementShown = true;
         window->reject();
     });
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1041");
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1041");
     EXPECT_TRUE(statementShown);
     EXPECT_EQ(takeShown().last(), "Nuvo|Exemplar não está Emprestado!\rGostaria de verificar o "
                                   "extrato?");
-    EXPECT_EQ(test::byName<QLineEdit>(&desk(), "tombo")->text(), "1041"); // kept for another try
+    EXPECT_EQ(test::byName<QLineEdit>(&desk(), "accessionNumber")->text(), "1041"); // kept for another try
 }
 
 TEST_F(LoanDeskWindowTest, F3SearchLoadsTheChosenPatronAndAnUnknownCodeIsRefused) {
@@ -421,7 +421,7 @@ TEST_F(LoanDeskWindowTest, StatementButtonsAndAReservedCopyOpenTheirWindows) {
         queueShown = true;
         window->reject();
     });
-    enter(test::byName<QLineEdit>(&desk(), "tombo"), "1041");
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1041");
     EXPECT_TRUE(queueShown);
     EXPECT_EQ(desk().newLoans()->rowCount(), 0);
 

@@ -29,7 +29,7 @@ protected:
 TEST_F(ReceiptPrinterDialogTest, ANewWorkstationShowsTheDefaults) {
     ReceiptPrinterDialog window(session());
     EXPECT_EQ(window.windowTitle(), "Config. Mini Impressora");
-    EXPECT_TRUE(test::byName<QRadioButton>(&window, "direto")->isChecked());
+    EXPECT_TRUE(test::byName<QRadioButton>(&window, "direct")->isChecked());
     EXPECT_EQ(test::byName<QLabel>(&window, "portLabel")->text(), "Porta:");
     EXPECT_FALSE(test::byName<QLineEdit>(&window, "recibo_porta")->isHidden());
     EXPECT_TRUE(test::byName<QComboBox>(&window, "recibo_imp")->isHidden());
@@ -61,7 +61,7 @@ TEST_F(ReceiptPrinterDialogTest, StoredSettingsAreShown) {
     EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_corte")->text(), "#29#86#1");
     EXPECT_TRUE(test::byName<QCheckBox>(&window, "sem_recibo")->isChecked());
 
-    test::byName<QRadioButton>(&window, "direto")->click();
+    test::byName<QRadioButton>(&window, "direct")->click();
     EXPECT_EQ(test::byName<QLabel>(&window, "portLabel")->text(), "Porta:");
     EXPECT_FALSE(test::byName<QLineEdit>(&window, "recibo_porta")->isHidden());
 }
@@ -72,7 +72,7 @@ TEST_F(ReceiptPrinterDialogTest, ConfirmarStoresEverySettingAndCloses) {
     test::byName<QRadioButton>(&window, "spool")->setChecked(true);
     test::byName<QLineEdit>(&window, "recibo_normal")->setText("#27#64");
     test::byName<QLineEdit>(&window, "recibo_corte")->setText("#29#86#1");
-    test::byName<QPushButton>(&window, "confirmar")->click();
+    test::byName<QPushButton>(&window, "confirm")->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(ini("recibo_porta"), "/dev/usb/lp0");
     EXPECT_EQ(ini("recibo_imp"), "Default");
@@ -109,7 +109,7 @@ TEST_F(ReceiptPrinterDialogTest, TickingNoReceiptsSendsDirectPrintingToAFile) {
     session().setIniValue("config", "recibo_modo", "win");
     ReceiptPrinterDialog window(session());
     test::byName<QCheckBox>(&window, "sem_recibo")->click();
-    EXPECT_TRUE(test::byName<QRadioButton>(&window, "direto")->isChecked());
+    EXPECT_TRUE(test::byName<QRadioButton>(&window, "direct")->isChecked());
     EXPECT_EQ(test::byName<QLineEdit>(&window, "recibo_porta")->text(),
               tempPath("nuvo/recibo.txt"));
     window.confirm();
@@ -123,7 +123,7 @@ TEST_F(ReceiptPrinterDialogTest, TesteOnThePortExercisesTheCodesAsTyped) {
     const QString port = tempPath("teste.txt");
     test::byName<QLineEdit>(&window, "recibo_porta")->setText(port);
     test::byName<QLineEdit>(&window, "recibo_corte")->setText("#29#86#1"); // not yet confirmed
-    test::byName<QPushButton>(&window, "teste")->click();
+    test::byName<QPushButton>(&window, "test")->click();
     EXPECT_EQ(fileBytes(port), fixtureBytes("mini_impressora_teste.bin"));
     EXPECT_TRUE(prompts().shown().isEmpty());
     EXPECT_EQ(ini("recibo_corte"), "(nenhum)");

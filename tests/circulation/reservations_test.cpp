@@ -342,8 +342,8 @@ TEST_F(ReservationWindowTest, AStudentLoadedByCodeReservesACopyOnLoan) {
         EXPECT_FALSE(test::byName<QComboBox>(w, "kind")->isEnabled());
 
         prompts().queueAnswer(true);
-        QTest::keyClicks(test::byName<QLineEdit>(w, "tombo"), "1001");
-        QTest::keyClick(test::byName<QLineEdit>(w, "tombo"), Qt::Key_Return);
+        QTest::keyClicks(test::byName<QLineEdit>(w, "accessionNumber"), "1001");
+        QTest::keyClick(test::byName<QLineEdit>(w, "accessionNumber"), Qt::Key_Return);
         EXPECT_FALSE(w->isVisible()) << "closed once reserved";
         EXPECT_EQ(w->result(), QDialog::Accepted);
     });
@@ -379,16 +379,16 @@ TEST_F(ReservationWindowTest, RefusalsKeepTheWindowOpenAndTheCopyBoxIsEmptiedAft
     EXPECT_EQ(test::byName<QLabel>(&w, "name")->text(), "PROFESSORA HELENA");
 
     // An available copy nobody waits for is lent, not reserved.
-    QTest::keyClicks(test::byName<QLineEdit>(&w, "tombo"), "1041");
-    QTest::keyClick(test::byName<QLineEdit>(&w, "tombo"), Qt::Key_Return);
+    QTest::keyClicks(test::byName<QLineEdit>(&w, "accessionNumber"), "1041");
+    QTest::keyClick(test::byName<QLineEdit>(&w, "accessionNumber"), Qt::Key_Return);
     EXPECT_EQ(takeShown(), QStringList{"- DISPONÍVEL -|Exemplar Disponível Para Empréstimo!"});
     EXPECT_EQ(test::byName<QLabel>(&w, "copyLabel")->text(), "SENHORA V.1 Disponivel");
-    EXPECT_TRUE(test::byName<QLineEdit>(&w, "tombo")->text().isEmpty());
+    EXPECT_TRUE(test::byName<QLineEdit>(&w, "accessionNumber")->text().isEmpty());
     EXPECT_TRUE(w.isVisible());
     // "OK" keeps what was typed.
-    QTest::keyClicks(test::byName<QLineEdit>(&w, "tombo"), "1041");
+    QTest::keyClicks(test::byName<QLineEdit>(&w, "accessionNumber"), "1041");
     QTest::mouseClick(test::byName<QPushButton>(&w, "ok"), Qt::LeftButton);
-    EXPECT_EQ(test::byName<QLineEdit>(&w, "tombo")->text(), "1041");
+    EXPECT_EQ(test::byName<QLineEdit>(&w, "accessionNumber")->text(), "1041");
     EXPECT_EQ(reservations(), 0);
 }
 
@@ -396,7 +396,7 @@ TEST_F(ReservationWindowTest, TheCatalogueOpensItOnItsCopy) {
     bool driven = false;
     whenShown<ReservationDialog>([&](ReservationDialog* w) {
         driven = true;
-        EXPECT_EQ(test::byName<QLineEdit>(w, "tombo")->text(), "1001");
+        EXPECT_EQ(test::byName<QLineEdit>(w, "accessionNumber")->text(), "1001");
         EXPECT_EQ(test::byName<QLabel>(w, "copyLabel")->text(), "DOM CASMURRO");
         w->reject();
     });

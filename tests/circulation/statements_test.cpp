@@ -117,9 +117,9 @@ TEST_F(LoanStatementsTest, ThePatronStatementListsThePatronsLoansOfThatKindNewes
                            "DataDevolucao", "DataPagamento", "Observacao", "ValorMulta",
                            "ValorDesconto", "ValorPago", "umulta", "meio_pag"}));
     EXPECT_EQ(test::byName<QLabel>(&w, "footer")->text(), "Total: 3");
-    EXPECT_EQ(test::byName<QPushButton>(&w, "detalhes")->text(),
+    EXPECT_EQ(test::byName<QPushButton>(&w, "details")->text(),
               "Detalhes - Empréstimo - Devolução - Renovações");
-    EXPECT_EQ(test::byName<QPushButton>(&w, "detalhes")->toolTip(),
+    EXPECT_EQ(test::byName<QPushButton>(&w, "details")->toolTip(),
               "Mostra mais detalhes da movimentação selecionada");
 }
 
@@ -188,15 +188,15 @@ TEST_F(LoanStatementsTest, DetalhesOpensTheMovementsOfTheSelectedLoan) {
         EXPECT_EQ(test::byName<QLabel>(w, "heading")->text(), "ANA LÚCIA - 6A");
         // Nothing selected: nothing opens.
         test::byName<QTableView>(w, "grid")->selectionModel()->clear();
-        QTest::mouseClick(test::byName<QPushButton>(w, "detalhes"), Qt::LeftButton);
+        QTest::mouseClick(test::byName<QPushButton>(w, "details"), Qt::LeftButton);
         select(*w, 1);
         whenShown<LoanMovementsWindow>([&](LoanMovementsWindow* movements) {
             seen << movements->windowTitle();
             seen << column(*movements->rows(), "Mov");
-            EXPECT_EQ(movements->findChild<QPushButton*>("detalhes"), nullptr);
+            EXPECT_EQ(movements->findChild<QPushButton*>("details"), nullptr);
             movements->accept();
         });
-        QTest::mouseClick(test::byName<QPushButton>(w, "detalhes"), Qt::LeftButton);
+        QTest::mouseClick(test::byName<QPushButton>(w, "details"), Qt::LeftButton);
         w->accept();
     });
     PatronStatementWindow::open(session(), nullptr, 1, studentFined, "ANA LÚCIA - 6A");
@@ -251,6 +251,6 @@ TEST_F(LoanStatementsTest, VisualizarPrintsTheShownColumnsWithTheStatementsTitle
         previewed = true;
         preview->reject();
     });
-    QTest::mouseClick(test::byName<QPushButton>(&w, "visualizar"), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&w, "preview"), Qt::LeftButton);
     EXPECT_TRUE(previewed);
 }

@@ -19,7 +19,7 @@ TEST_F(ConnectionDialogTest, EmptyBoxesStoreTheDefaults) {
     s->connection.setValue("senha_padrao", "Senha-Padrao-Da-Escola");
     ConnectionDialog dialog(*s);
     test::byName<QComboBox>(&dialog, "kind")->setCurrentIndex(1); // PostgreSQL
-    test::byName<QLineEdit>(&dialog, "servidor")->setText("servidor-que-nao-existe.invalid");
+    test::byName<QLineEdit>(&dialog, "server")->setText("servidor-que-nao-existe.invalid");
     test::byName<QSpinBox>(&dialog, "port")->setValue(5999);
     test::byName<QLineEdit>(&dialog, "database")->clear();
     test::byName<QLineEdit>(&dialog, "user")->clear();
@@ -49,11 +49,11 @@ TEST_F(ConnectionDialogTest, EmptyBoxesStoreTheDefaults) {
 TEST_F(ConnectionDialogTest, MissingServerOrComputerNameIsRefused) {
     auto s = makeSession();
     ConnectionDialog dialog(*s);
-    test::byName<QLineEdit>(&dialog, "servidor")->clear();
+    test::byName<QLineEdit>(&dialog, "server")->clear();
     dialog.connectToDatabase();
     EXPECT_EQ(prompts().lastText(), "Parâmetros Incorretos!");
-    test::byName<QLineEdit>(&dialog, "servidor")->setText("localhost");
-    test::byName<QLineEdit>(&dialog, "estacao")->clear();
+    test::byName<QLineEdit>(&dialog, "server")->setText("localhost");
+    test::byName<QLineEdit>(&dialog, "workstation")->clear();
     dialog.connectToDatabase();
     EXPECT_EQ(prompts().shown().size(), 2);
     EXPECT_TRUE(s->connection.isEmpty());
@@ -65,7 +65,7 @@ TEST_F(ConnectionDialogTest, WorkingSettingsCloseTheDialog) {
     const ConnectionSettings& c = m_settings;
     test::byName<QComboBox>(&dialog, "kind")
         ->setCurrentIndex(c.backend == Backend::PostgreSQL ? 1 : 0);
-    test::byName<QLineEdit>(&dialog, "servidor")
+    test::byName<QLineEdit>(&dialog, "server")
         ->setText(c.backend == Backend::PostgreSQL ? c.server : "localhost");
     test::byName<QSpinBox>(&dialog, "port")->setValue(c.port);
     test::byName<QLineEdit>(&dialog, "database")->setText(c.database);

@@ -46,17 +46,17 @@ TEST_F(FirstSupervisor, DeclinedOfferRegistersNobody) {
 TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
     prompts().queueAnswer(true);
     whenShown<OperatorDialog>([](OperatorDialog* dialog) {
-        EXPECT_FALSE(test::byName<QCheckBox>(dialog, "alterar_senha")->isVisible());
+        EXPECT_FALSE(test::byName<QCheckBox>(dialog, "changeAtNextLogin")->isVisible());
         EXPECT_FALSE(test::byName<QCheckBox>(dialog, "status")->isVisible());
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "nome"), "ana bibliotecaria");
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "name"), "ana bibliotecaria");
         QTest::keyClicks(test::byName<QLineEdit>(dialog, "login"), "ana");
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "senha"), "livro2025");
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "confirmar"), "livro2024");
-        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmarUsuario"), Qt::LeftButton);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "password"), "livro2025");
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "confirm"), "livro2024");
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirm"), Qt::LeftButton);
         // The same rules as every other password.
         EXPECT_EQ(dialog->isVisible(), true);
-        test::byName<QLineEdit>(dialog, "confirmar")->setText("LIVRO2025");
-        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmarUsuario"), Qt::LeftButton);
+        test::byName<QLineEdit>(dialog, "confirm")->setText("LIVRO2025");
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirm"), Qt::LeftButton);
     });
     EXPECT_TRUE(offerFirstSupervisor(session(), nullptr));
     EXPECT_TRUE(prompts().shownTexts().contains("Senhas Diferentes!"));
@@ -84,10 +84,10 @@ TEST_F(FirstSupervisor, RegisteredSupervisorSignsIn) {
 
 TEST_F(FirstSupervisor, OperatorRegisteredElsewhereMeanwhileWins) {
     OperatorDialog dialog(session(), std::nullopt, nullptr, OperatorDialog::Mode::FirstSupervisor);
-    test::byName<QLineEdit>(&dialog, "nome")->setText("INTRUSO");
+    test::byName<QLineEdit>(&dialog, "name")->setText("INTRUSO");
     test::byName<QLineEdit>(&dialog, "login")->setText("INTRUSO");
-    test::byName<QLineEdit>(&dialog, "senha")->setText("LIVRO2025");
-    test::byName<QLineEdit>(&dialog, "confirmar")->setText("LIVRO2025");
+    test::byName<QLineEdit>(&dialog, "password")->setText("LIVRO2025");
+    test::byName<QLineEdit>(&dialog, "confirm")->setText("LIVRO2025");
     m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('ANA', 'ANA', 88)");
     EXPECT_FALSE(dialog.confirm());
     EXPECT_EQ(prompts().lastText(), "Já existe um operador da biblioteca cadastrado.");

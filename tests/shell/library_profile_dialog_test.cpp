@@ -53,14 +53,14 @@ TEST_F(LibraryProfileWindow, ConfirmSavesAndStaysOpenThenCancelKeepsTheSavedValu
     retype(window.box("EmpresaNome"), "Colegio Nuvo");
     retype(window.box("ReciboRodape"), "Devolva em dia");
     EXPECT_TRUE(window.isEditing());
-    QTest::mouseClick(test::byName<QPushButton>(&window, "confirmar"), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "confirm"), Qt::LeftButton);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isEditing());
     EXPECT_EQ(stored("EmpresaNome").toString(), "Colegio Nuvo");
     EXPECT_EQ(stored("ReciboRodape").toString(), "Devolva em dia");
     EXPECT_EQ(stored("biblioteca").toString(), "MONTEIRO LOBATO");
 
-    QTest::mouseClick(test::byName<QPushButton>(&window, "cancelar"), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "cancel"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(stored("EmpresaNome").toString(), "Colegio Nuvo");
@@ -70,7 +70,7 @@ TEST_F(LibraryProfileWindow, CancelAloneKeepsNothing) {
     LibraryProfileDialog window(session());
     retype(window.box("Biblioteca"), "OUTRO NOME");
     retype(window.box("EmpresaCnpj"), "99888777000166");
-    QTest::mouseClick(test::byName<QPushButton>(&window, "cancelar"), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "cancel"), Qt::LeftButton);
     EXPECT_EQ(stored("biblioteca").toString(), "MONTEIRO LOBATO");
     EXPECT_EQ(stored("EmpresaCnpj").toString(), "11.222.333/0001-81");
 }
@@ -138,9 +138,9 @@ TEST_F(LibraryProfileWindow, LogoIsLoadedFromAPictureFile) {
     EXPECT_FALSE(window.isEditing());
 
     prompts().queuePath(path);
-    QTest::mouseClick(test::byName<QPushButton>(&window, "carregarLogotipo"), Qt::LeftButton);
+    QTest::mouseClick(test::byName<QPushButton>(&window, "loadLogo"), Qt::LeftButton);
     EXPECT_TRUE(window.isEditing());
-    const QPixmap preview = test::byName<QLabel>(&window, "Logotipo")->pixmap();
+    const QPixmap preview = test::byName<QLabel>(&window, "logo")->pixmap();
     EXPECT_EQ(preview.width(), LibraryProfileDialog::logoSize);
     EXPECT_EQ(preview.height(), LibraryProfileDialog::logoSize / 2);
     EXPECT_TRUE(window.confirm());
@@ -151,7 +151,7 @@ TEST_F(LibraryProfileWindow, LogoIsLoadedFromAPictureFile) {
     window.loadLogo();
     EXPECT_FALSE(window.isEditing());
     LibraryProfileDialog reopened(session());
-    EXPECT_EQ(test::byName<QLabel>(&reopened, "Logotipo")->pixmap().width(),
+    EXPECT_EQ(test::byName<QLabel>(&reopened, "logo")->pixmap().width(),
               LibraryProfileDialog::logoSize);
 }
 

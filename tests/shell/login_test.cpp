@@ -180,8 +180,8 @@ TEST_F(LoginTest, ReleasedOperatorIsBlockedAgainByOneWrongPassword) {
     OperatorDialog dialog(session(), code);
     EXPECT_FALSE(test::byName<QCheckBox>(&dialog, "status")->isChecked());
     test::byName<QCheckBox>(&dialog, "status")->setChecked(true);
-    test::byName<QLineEdit>(&dialog, "senha")->setText("NOVA2024");
-    test::byName<QLineEdit>(&dialog, "confirmar")->setText("NOVA2024");
+    test::byName<QLineEdit>(&dialog, "password")->setText("NOVA2024");
+    test::byName<QLineEdit>(&dialog, "confirm")->setText("NOVA2024");
     ASSERT_TRUE(dialog.confirm());
     session().operator_login.clear();
     EXPECT_EQ(column("status").toInt(), 1);

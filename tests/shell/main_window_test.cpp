@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, SignInEnablesMenusAndRemembersTheUser) {
         session().logged_in = 1;
         return true;
     });
-    test::byName<QLineEdit>(m_main.get(), "usuario")->setText("MARIA");
+    test::byName<QLineEdit>(m_main.get(), "user")->setText("MARIA");
     m_main->signIn();
     EXPECT_TRUE(test::byName<QGroupBox>(m_main.get(), "loginBox")->isHidden());
     EXPECT_TRUE(topMenu("Cadastros")->isEnabled());
@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, SignInEnablesMenusAndRemembersTheUser) {
     EXPECT_FALSE(entry("Utilitários/SQL Plus")->isEnabled());
     EXPECT_EQ(m_main->statusPanel(0)->text(), "MARIA");
     EXPECT_EQ(session().iniValue("login", "edit1"), "MARIA");
-    EXPECT_TRUE(test::byName<QLineEdit>(m_main.get(), "senha")->text().isEmpty());
+    EXPECT_TRUE(test::byName<QLineEdit>(m_main.get(), "password")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, EnterAfterSignInDoesNotSignInAgain) {
@@ -80,9 +80,9 @@ TEST_F(MainWindowTest, EnterAfterSignInDoesNotSignInAgain) {
         ++attempts;
         return true;
     });
-    test::byName<QLineEdit>(m_main.get(), "senha")->setText("SENHA123");
-    QTest::keyClick(test::byName<QLineEdit>(m_main.get(), "senha"), Qt::Key_Return);
-    QTest::keyClick(test::byName<QLineEdit>(m_main.get(), "senha"), Qt::Key_Return);
+    test::byName<QLineEdit>(m_main.get(), "password")->setText("SENHA123");
+    QTest::keyClick(test::byName<QLineEdit>(m_main.get(), "password"), Qt::Key_Return);
+    QTest::keyClick(test::byName<QLineEdit>(m_main.get(), "password"), Qt::Key_Return);
     EXPECT_EQ(attempts, 1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, GreetingByTimeOfDay) {
 TEST_F(MainWindowTest, RememberedUserMovesFocusToPassword) {
     session().setIniValue("login", "edit1", "JOANA");
     m_main->prepareLoginBox();
-    EXPECT_EQ(test::byName<QLineEdit>(m_main.get(), "usuario")->text(), "JOANA");
+    EXPECT_EQ(test::byName<QLineEdit>(m_main.get(), "user")->text(), "JOANA");
     EXPECT_TRUE(m_main->windowTitle().startsWith("Nuvo Biblioteca - "));
 }
 
@@ -118,12 +118,12 @@ TEST_F(MainWindowTest, SchoolYearPanelChangesTheSessionYear) {
     session().school_year = "2024";
     m_main->setLoggedIn(true);
     entry("Arquivo/Parâmetros")->trigger();
-    EXPECT_FALSE(test::byName<QGroupBox>(m_main.get(), "parametros")->isHidden());
-    EXPECT_EQ(test::byName<QSpinBox>(m_main.get(), "ano")->value(), 2024);
-    test::byName<QSpinBox>(m_main.get(), "ano")->setValue(2025);
+    EXPECT_FALSE(test::byName<QGroupBox>(m_main.get(), "parameters")->isHidden());
+    EXPECT_EQ(test::byName<QSpinBox>(m_main.get(), "year")->value(), 2024);
+    test::byName<QSpinBox>(m_main.get(), "year")->setValue(2025);
     m_main->confirmSchoolYear();
     EXPECT_EQ(session().school_year, "2025");
-    EXPECT_TRUE(test::byName<QGroupBox>(m_main.get(), "parametros")->isHidden());
+    EXPECT_TRUE(test::byName<QGroupBox>(m_main.get(), "parameters")->isHidden());
     EXPECT_EQ(m_main->statusPanel(2)->text(), "2025");
 }
 

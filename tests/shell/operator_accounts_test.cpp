@@ -47,10 +47,10 @@ protected:
 
     static void fill(OperatorDialog* dialog, const QString& name, const QString& login,
                      const QString& password) {
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "nome"), name);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "name"), name);
         QTest::keyClicks(test::byName<QLineEdit>(dialog, "login"), login);
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "senha"), password);
-        QTest::keyClicks(test::byName<QLineEdit>(dialog, "confirmar"), password);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "password"), password);
+        QTest::keyClicks(test::byName<QLineEdit>(dialog, "confirm"), password);
     }
 
     const QDateTime m_now{QDate(2025, 3, 14), QTime(15, 30, 45)};
@@ -82,12 +82,12 @@ TEST_F(OperatorAccounts, ChangePasswordOpensOnTheSignedInOperator) {
 TEST_F(OperatorAccounts, ChangePasswordAppliesTheRulesAndKeepsTheOldOne) {
     addOperator("MARIA");
     PasswordDialog dialog(session(), "MARIA");
-    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "senha"), "abc12");
-    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "repetirSenha"), "abc12");
-    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "senha")->text(), "ABC12");
-    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirmar"), Qt::LeftButton);
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "password"), "abc12");
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "repeatPassword"), "abc12");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "password")->text(), "ABC12");
+    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirm"), Qt::LeftButton);
     EXPECT_EQ(prompts().lastText(), "Senha inválida!\rDeve ter no mínimo 08 caracteres");
-    EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "senha"));
+    EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "password"));
     EXPECT_TRUE(verifyPassword(column("senha", "MARIA").toString(), "VELHA123"));
     EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 1);
     EXPECT_FALSE(terminatedWith());
@@ -95,18 +95,18 @@ TEST_F(OperatorAccounts, ChangePasswordAppliesTheRulesAndKeepsTheOldOne) {
 
 TEST_F(OperatorAccounts, ChangePasswordBoxesHoldTwentyCharacters) {
     PasswordDialog dialog(session(), "MARIA");
-    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "senha"), "ABCDEFGHIJ1234567890XYZ");
-    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "senha")->text(), "ABCDEFGHIJ1234567890");
-    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "senha")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "repetirSenha")->maxLength(), 20);
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "password"), "ABCDEFGHIJ1234567890XYZ");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "password")->text(), "ABCDEFGHIJ1234567890");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "password")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "repeatPassword")->maxLength(), 20);
 }
 
 TEST_F(OperatorAccounts, SuccessfulChangeStoresAHashAndEndsTheProgram) {
     addOperator("MARIA");
     PasswordDialog dialog(session(), "MARIA");
-    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "senha"), "nova2025");
-    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "repetirSenha"), "nova2025");
-    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirmar"), Qt::LeftButton);
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "password"), "nova2025");
+    QTest::keyClicks(test::byName<QLineEdit>(&dialog, "repeatPassword"), "nova2025");
+    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirm"), Qt::LeftButton);
 
     const QString stored = column("senha", "MARIA").toString();
     EXPECT_TRUE(isPasswordHash(stored));
@@ -125,8 +125,8 @@ TEST_F(OperatorAccounts, NewOperatorIsStoredHashedAndLogged) {
     EXPECT_EQ(dialog.windowTitle(), "Inclusão / Alteração de Usuários:");
     fill(&dialog, "joao da silva", "jsilva", "livro2025");
     QTest::keyClicks(test::byName<QLineEdit>(&dialog, "email"), "joao@escola.br");
-    test::byName<QCheckBox>(&dialog, "alterar_senha")->setChecked(true);
-    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirmarUsuario"), Qt::LeftButton);
+    test::byName<QCheckBox>(&dialog, "changeAtNextLogin")->setChecked(true);
+    QTest::mouseClick(test::byName<QPushButton>(&dialog, "confirm"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     QSqlQuery q = m_db->exec("select * from usuarios where login='JSILVA'");
@@ -154,19 +154,19 @@ TEST_F(OperatorAccounts, EditingAsksForAPasswordAndKeepsTheCounter) {
     const int code = addOperator("MARIA", 88, 4);
     OperatorDialog dialog(session(), code);
     EXPECT_EQ(test::byName<QLineEdit>(&dialog, "login")->text(), "MARIA");
-    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "nome")->text(), "NOME MARIA");
-    EXPECT_TRUE(test::byName<QCheckBox>(&dialog, "alterar_senha")->isChecked());
-    test::byName<QLineEdit>(&dialog, "nome")->setText("MARIA DAS DORES");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "name")->text(), "NOME MARIA");
+    EXPECT_TRUE(test::byName<QCheckBox>(&dialog, "changeAtNextLogin")->isChecked());
+    test::byName<QLineEdit>(&dialog, "name")->setText("MARIA DAS DORES");
 
     EXPECT_FALSE(dialog.confirm());
     EXPECT_EQ(prompts().lastText(), "Senha inválida!");
-    EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "senha"));
+    EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "password"));
     EXPECT_EQ(column("nome", "MARIA").toString(), "NOME MARIA");
     EXPECT_EQ(logRows(), 0);
 
-    test::byName<QLineEdit>(&dialog, "senha")->setText("OUTRA2025");
-    test::byName<QLineEdit>(&dialog, "confirmar")->setText("OUTRA2025");
-    test::byName<QCheckBox>(&dialog, "alterar_senha")->setChecked(false);
+    test::byName<QLineEdit>(&dialog, "password")->setText("OUTRA2025");
+    test::byName<QLineEdit>(&dialog, "confirm")->setText("OUTRA2025");
+    test::byName<QCheckBox>(&dialog, "changeAtNextLogin")->setChecked(false);
     ASSERT_TRUE(dialog.confirm());
     EXPECT_EQ(column("nome", "MARIA").toString(), "MARIA DAS DORES");
     EXPECT_EQ(column("alterar_senha", "MARIA").toInt(), 0);
@@ -270,7 +270,7 @@ TEST_F(OperatorAccounts, NewAndEditRefreshTheGrid) {
 
     whenShown<OperatorDialog>([](OperatorDialog* dialog) {
         fill(dialog, "BRUNO", "BRUNO", "LIVRO2025");
-        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirmarUsuario"), Qt::LeftButton);
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirm"), Qt::LeftButton);
     });
     window.findChild<QAction*>("Novo")->trigger();
     ASSERT_EQ(test::byName<QStandardItemModel>(&window, "operators")->rowCount(), 2);
@@ -285,9 +285,9 @@ TEST_F(OperatorAccounts, NewAndEditRefreshTheGrid) {
     QString editedLogin;
     whenShown<OperatorDialog>([&](OperatorDialog* dialog) {
         editedLogin = test::byName<QLineEdit>(dialog, "login")->text();
-        test::byName<QLineEdit>(dialog, "nome")->setText("ANA MARIA");
-        test::byName<QLineEdit>(dialog, "senha")->setText("LIVRO2026");
-        test::byName<QLineEdit>(dialog, "confirmar")->setText("LIVRO2026");
+        test::byName<QLineEdit>(dialog, "name")->setText("ANA MARIA");
+        test::byName<QLineEdit>(dialog, "password")->setText("LIVRO2026");
+        test::byName<QLineEdit>(dialog, "confirm")->setText("LIVRO2026");
         dialog->confirm();
     });
     window.findChild<QAction*>("Editar")->trigger();

@@ -133,7 +133,7 @@ void LoanDeskWindow::buildPatronPanel(QVBoxLayout* layout) {
     m_loadButton = toolButton(this, QStringLiteral("load"), QStringLiteral("Carregar Usuário"));
     m_loadButton->setArrowType(Qt::RightArrow);
     m_tombo = new QLineEdit(this);
-    m_tombo->setObjectName(QStringLiteral("tombo"));
+    m_tombo->setObjectName(QStringLiteral("accessionNumber"));
     acceptDigitsOnly(m_tombo);
     m_addButton = toolButton(this, QStringLiteral("add"), QStringLiteral("Incluir Exemplar"));
     m_addButton->setArrowType(Qt::RightArrow);
@@ -272,7 +272,7 @@ void LoanDeskWindow::buildGrids(QVBoxLayout* layout) {
 
 void LoanDeskWindow::buildFooter(QVBoxLayout* layout) {
     m_multas = new QPushButton(QStringLiteral("Multas"), this);
-    m_multas->setObjectName(QStringLiteral("multas"));
+    m_multas->setObjectName(QStringLiteral("fines"));
     m_confirm = new QPushButton(QStringLiteral("Confirmar Transações - F9"), this);
     m_confirm->setObjectName(QStringLiteral("confirm"));
     m_confirm->setToolTip(QStringLiteral("Grava as Transações no Banco de Dados e Emite o Recibo"));
@@ -280,7 +280,7 @@ void LoanDeskWindow::buildFooter(QVBoxLayout* layout) {
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setToolTip(QStringLiteral("Cancela as Transações no Banco de dados"));
     m_receiptPdf = new QPushButton(QStringLiteral("Recibo em PDF"), this);
-    m_receiptPdf->setObjectName(QStringLiteral("reciboPdf"));
+    m_receiptPdf->setObjectName(QStringLiteral("receiptPdf"));
     m_receiptPdf->setToolTip(
         QStringLiteral("Salva em PDF o recibo da última movimentação confirmada"));
     auto* footer = new QHBoxLayout;

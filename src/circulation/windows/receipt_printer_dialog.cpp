@@ -43,7 +43,7 @@ ReceiptPrinterDialog::ReceiptPrinterDialog(Session& session, QWidget* parent)
 
     auto* modeBox = new QGroupBox(QStringLiteral("Modo de Comunicação:"), this);
     m_direct = new QRadioButton(QStringLiteral("Direto na Porta"), modeBox);
-    m_direct->setObjectName(QStringLiteral("direto"));
+    m_direct->setObjectName(QStringLiteral("direct"));
     m_spool = new QRadioButton(QStringLiteral("Spool do Windows"), modeBox);
     m_spool->setObjectName(QStringLiteral("spool"));
     auto* modeLayout = new QHBoxLayout(modeBox);
@@ -93,9 +93,9 @@ ReceiptPrinterDialog::ReceiptPrinterDialog(Session& session, QWidget* parent)
     connect(m_noReceipts, &QCheckBox::toggled, this, &ReceiptPrinterDialog::noReceiptsToggled);
 
     m_test = new QPushButton(QStringLiteral("Teste"), this);
-    m_test->setObjectName(QStringLiteral("teste"));
+    m_test->setObjectName(QStringLiteral("test"));
     m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
-    m_confirm->setObjectName(QStringLiteral("confirmar"));
+    m_confirm->setObjectName(QStringLiteral("confirm"));
     for (QPushButton* button : {m_test, m_confirm})
         button->setAutoDefault(false);
     connect(m_test, &QPushButton::clicked, this, [this] { teste(); });

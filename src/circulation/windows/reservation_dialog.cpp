@@ -52,7 +52,7 @@ ReservationDialog::ReservationDialog(Session& session, QWidget* parent)
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setFont(bold);
     m_tombo = new QLineEdit(this);
-    m_tombo->setObjectName(QStringLiteral("tombo"));
+    m_tombo->setObjectName(QStringLiteral("accessionNumber"));
     acceptDigitsOnly(m_tombo);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("ok"));

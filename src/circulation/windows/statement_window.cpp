@@ -59,7 +59,7 @@ StatementWindow::StatementWindow(Session& session, const QString& caption, QList
     m_footer->setObjectName(QStringLiteral("footer"));
 
     m_preview = new QPushButton(QStringLiteral("Visualizar"), this);
-    m_preview->setObjectName(QStringLiteral("visualizar"));
+    m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setAutoDefault(false);
     connect(m_preview, &QPushButton::clicked, this, &StatementWindow::visualizar);
 
@@ -79,7 +79,7 @@ StatementWindow::StatementWindow(Session& session, const QString& caption, QList
 void StatementWindow::addDetailsButton() {
     m_details =
         new QPushButton(QStringLiteral("Detalhes - Empréstimo - Devolução - Renovações"), this);
-    m_details->setObjectName(QStringLiteral("detalhes"));
+    m_details->setObjectName(QStringLiteral("details"));
     m_details->setToolTip(QStringLiteral("Mostra mais detalhes da movimentação selecionada"));
     m_details->setAutoDefault(false);
     connect(m_details, &QPushButton::clicked, this, &StatementWindow::detalhes);

@@ -36,8 +36,8 @@ ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent)
     m_port = new QSpinBox(this);
     m_port->setObjectName(QStringLiteral("port"));
     m_port->setRange(1, 65535);
-    m_server->setObjectName(QStringLiteral("servidor"));
-    m_computer->setObjectName(QStringLiteral("estacao"));
+    m_server->setObjectName(QStringLiteral("server"));
+    m_computer->setObjectName(QStringLiteral("workstation"));
     m_database->setObjectName(QStringLiteral("database"));
     m_user->setObjectName(QStringLiteral("user"));
     m_pass->setObjectName(QStringLiteral("pass"));

@@ -44,12 +44,12 @@ LibraryProfileDialog::LibraryProfileDialog(Session& session, QWidget* parent)
     }
 
     m_logo = new QLabel(page);
-    m_logo->setObjectName(QStringLiteral("Logotipo"));
+    m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setFixedSize(logoSize, logoSize);
     m_logo->setFrameShape(QFrame::StyledPanel);
     m_logo->setAlignment(Qt::AlignCenter);
     m_loadLogo = new QPushButton(QStringLiteral("Carregar..."), page);
-    m_loadLogo->setObjectName(QStringLiteral("carregarLogotipo"));
+    m_loadLogo->setObjectName(QStringLiteral("loadLogo"));
     m_loadLogo->setAutoDefault(false);
     connect(m_loadLogo, &QPushButton::clicked, this, &LibraryProfileDialog::loadLogo);
     auto* logoColumn = new QVBoxLayout;
@@ -58,9 +58,9 @@ LibraryProfileDialog::LibraryProfileDialog(Session& session, QWidget* parent)
     logoColumn->addStretch();
 
     m_confirm = new QPushButton(QStringLiteral("Confirmar"), page);
-    m_confirm->setObjectName(QStringLiteral("confirmar"));
+    m_confirm->setObjectName(QStringLiteral("confirm"));
     m_cancel = new QPushButton(QStringLiteral("Cancelar"), page);
-    m_cancel->setObjectName(QStringLiteral("cancelar"));
+    m_cancel->setObjectName(QStringLiteral("cancel"));
     for (QPushButton* button : {m_confirm, m_cancel})
         button->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });

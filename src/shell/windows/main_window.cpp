@@ -94,14 +94,14 @@ void MainWindow::buildCentre() {
     big.setBold(true);
     m_greeting->setFont(big);
     m_user = new QLineEdit(m_loginBox);
-    m_user->setObjectName(QStringLiteral("usuario"));
+    m_user->setObjectName(QStringLiteral("user"));
     forceUpperCase(m_user);
     m_password = new QLineEdit(m_loginBox);
-    m_password->setObjectName(QStringLiteral("senha"));
+    m_password->setObjectName(QStringLiteral("password"));
     forceUpperCase(m_password);
     showAsHashes(m_password);
     auto* confirm = new QPushButton(QStringLiteral("Confirmar"), m_loginBox);
-    confirm->setObjectName(QStringLiteral("confirmarLogin"));
+    confirm->setObjectName(QStringLiteral("confirmSignIn"));
     grid->addWidget(m_greeting, 0, 0, 1, 2);
     grid->addWidget(
         new QLabel(QStringLiteral("Informe seu nome de Usuário e senha por favor"), m_loginBox), 1,
@@ -116,14 +116,14 @@ void MainWindow::buildCentre() {
     connect(m_password, &QLineEdit::returnPressed, this, &MainWindow::signIn);
 
     m_yearPanel = new QGroupBox(QStringLiteral("Parâmetros"), centre);
-    m_yearPanel->setObjectName(QStringLiteral("parametros"));
+    m_yearPanel->setObjectName(QStringLiteral("parameters"));
     m_yearPanel->setFixedWidth(220);
     auto* yearLayout = new QGridLayout(m_yearPanel);
     m_year = new QSpinBox(m_yearPanel);
-    m_year->setObjectName(QStringLiteral("ano"));
+    m_year->setObjectName(QStringLiteral("year"));
     m_year->setRange(1900, 2999);
     auto* yearConfirm = new QPushButton(QStringLiteral("Confirmar"), m_yearPanel);
-    yearConfirm->setObjectName(QStringLiteral("confirmarAno"));
+    yearConfirm->setObjectName(QStringLiteral("confirmYear"));
     yearLayout->addWidget(new QLabel(QStringLiteral("Ano:"), m_yearPanel), 0, 0);
     yearLayout->addWidget(m_year, 0, 1);
     yearLayout->addWidget(yearConfirm, 1, 1);

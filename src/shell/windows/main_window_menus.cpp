@@ -83,7 +83,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildToolBar() {
     QToolBar* tools = addToolBar(QStringLiteral("Ferramentas"));
-    tools->setObjectName(QStringLiteral("ferramentas"));
+    tools->setObjectName(QStringLiteral("tools"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tools->setIconSize(QSize(32, 32));

@@ -28,7 +28,7 @@ OperatorDialog::OperatorDialog(Session& session, std::optional<int> cod_user, QW
     m_account.super_biblioteca = m_account.super_biblioteca || first;
 
     m_name = new QLineEdit(m_account.nome, this);
-    m_name->setObjectName(QStringLiteral("nome"));
+    m_name->setObjectName(QStringLiteral("name"));
     forceUpperCase(m_name);
     m_login = new QLineEdit(m_account.login, this);
     m_login->setObjectName(QStringLiteral("login"));
@@ -36,15 +36,15 @@ OperatorDialog::OperatorDialog(Session& session, std::optional<int> cod_user, QW
     m_email = new QLineEdit(m_account.email, this);
     m_email->setObjectName(QStringLiteral("email"));
     m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("senha"));
+    m_password->setObjectName(QStringLiteral("password"));
     m_confirmation = new QLineEdit(this);
-    m_confirmation->setObjectName(QStringLiteral("confirmar"));
+    m_confirmation->setObjectName(QStringLiteral("confirm"));
     for (QLineEdit* box : {m_password, m_confirmation}) {
         forceUpperCase(box);
         showAsHashes(box);
     }
     m_changeAtNextLogin = new QCheckBox(QStringLiteral("Alterar a senha no prox. Login"), this);
-    m_changeAtNextLogin->setObjectName(QStringLiteral("alterar_senha"));
+    m_changeAtNextLogin->setObjectName(QStringLiteral("changeAtNextLogin"));
     m_changeAtNextLogin->setChecked(m_account.alterar_senha);
     m_active = new QCheckBox(QStringLiteral("Ativo"), this);
     m_active->setObjectName(QStringLiteral("status"));
@@ -66,7 +66,7 @@ OperatorDialog::OperatorDialog(Session& session, std::optional<int> cod_user, QW
     }
 
     m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
-    m_confirm->setObjectName(QStringLiteral("confirmarUsuario"));
+    m_confirm->setObjectName(QStringLiteral("confirm"));
     m_confirm->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
 

@@ -27,9 +27,9 @@ PasswordDialog::PasswordDialog(Session& session, const QString& login, QWidget* 
     auto* note = new QLabel(QStringLiteral("A senha deve ter no mínimo 08 caracteres"), group);
     note->setStyleSheet(QStringLiteral("color: red"));
     m_password = new QLineEdit(group);
-    m_password->setObjectName(QStringLiteral("senha"));
+    m_password->setObjectName(QStringLiteral("password"));
     m_repeat = new QLineEdit(group);
-    m_repeat->setObjectName(QStringLiteral("repetirSenha"));
+    m_repeat->setObjectName(QStringLiteral("repeatPassword"));
     for (QLineEdit* box : {m_password, m_repeat}) {
         forceUpperCase(box);
         showAsHashes(box);
@@ -41,7 +41,7 @@ PasswordDialog::PasswordDialog(Session& session, const QString& login, QWidget* 
     groupLayout->addRow(QStringLiteral("Repetir Senha:"), m_repeat);
 
     m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
-    m_confirm->setObjectName(QStringLiteral("confirmar"));
+    m_confirm->setObjectName(QStringLiteral("confirm"));
     m_confirm->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
 
