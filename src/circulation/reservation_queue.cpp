@@ -7,7 +7,7 @@ namespace nuvo {
 
 QList<ReservationQueueEntry> reservationQueue(Database& db, int codigoTombo) {
     QList<ReservationQueueEntry> queue;
-    QSqlQuery q = reservasExemplar(db, codigoTombo);
+    QSqlQuery q = copyReservationQueue(db, codigoTombo);
     while (q.next()) {
         ReservationQueueEntry entry;
         entry.CodigoReserva = q.value(QStringLiteral("CodigoReserva")).toInt();

@@ -9,7 +9,7 @@ QString patronColumnSql(const QString& column, const QString& kindExpr, const QS
         .arg(column, kindExpr, codeExpr);
 }
 
-QSqlQuery reservasExemplar(Database& db, int codigoTombo) {
+QSqlQuery copyReservationQueue(Database& db, int codigoTombo) {
     const QString sql =
         QStringLiteral("select r.CodigoReserva, %1 as nome, %2 as email, r.DataReserva, "
                        "r.DataLimiteReserva, r.CodigoUsuario, r.CodigoTombo, r.CodigoTipoUsuario "
@@ -20,7 +20,7 @@ QSqlQuery reservasExemplar(Database& db, int codigoTombo) {
     return db.exec(sql, {{"CodigoTombo", codigoTombo}});
 }
 
-QSqlQuery bibEstatus(Database& db, int codigoTombo) {
+QSqlQuery copyOpenLoan(Database& db, int codigoTombo) {
     const QString sql =
         QStringLiteral("select r.CodigoRetirada, r.DataRetirada, r.DataPrevistaDevolucao, "
                        "%1 as usuario from bib_retirada r where r.CodigoTombo = :CodigoTombo "
@@ -29,7 +29,7 @@ QSqlQuery bibEstatus(Database& db, int codigoTombo) {
     return db.exec(sql, {{"CodigoTombo", codigoTombo}});
 }
 
-QSqlQuery spBibWwwNews(Database& db) {
+QSqlQuery latestAcquisitions(Database& db) {
     return db.exec(QStringLiteral(
         "select t.Titulo as titulo, tt.Descricao as tipo_titulo, l.Descricao as local, "
         "e.DataRegistro as data_registro, a.CodigoHierarquico, t.Cutter as cutter, "

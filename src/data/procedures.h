@@ -8,14 +8,14 @@ namespace nuvo {
 
 // A copy's reservation queue, oldest first: CodigoReserva, nome, email, DataReserva,
 // DataLimiteReserva, CodigoUsuario, CodigoTombo, CodigoTipoUsuario.
-QSqlQuery reservasExemplar(Database& db, int codigoTombo);
+QSqlQuery copyReservationQueue(Database& db, int codigoTombo);
 
 // A copy's open loan: CodigoRetirada, DataRetirada, DataPrevistaDevolucao, usuario (patron name).
-QSqlQuery bibEstatus(Database& db, int codigoTombo);
+QSqlQuery copyOpenLoan(Database& db, int codigoTombo);
 
 // The 50 most recent acquisitions, newest first: titulo, tipo_titulo, local, data_registro,
 // CodigoHierarquico, cutter, NumeroTitulo, capa.
-QSqlQuery spBibWwwNews(Database& db);
+QSqlQuery latestAcquisitions(Database& db);
 
 // Name and e-mail of a patron of any kind, as one sub-select over the three patron tables.
 QString patronColumnSql(const QString& column, const QString& kindExpr, const QString& codeExpr);

@@ -133,13 +133,13 @@ TEST_F(ReceiptPrinterDialogTest, TesteReportsACodeOrPortThatFails) {
     ReceiptPrinterDialog window(session());
     test::byName<QLineEdit>(&window, "recibo_porta")->setText(tempPath("teste.txt"));
     test::byName<QLineEdit>(&window, "recibo_i_negrito")->setText("#AB");
-    EXPECT_FALSE(window.teste());
+    EXPECT_FALSE(window.printTest());
     EXPECT_TRUE(prompts().lastText().startsWith("Código de controle da impressora inválido: "));
     EXPECT_FALSE(QFile::exists(tempPath("teste.txt")));
 
     test::byName<QLineEdit>(&window, "recibo_i_negrito")->setText("#27#69");
     test::byName<QLineEdit>(&window, "recibo_porta")->setText(tempPath("sem-pasta/teste.txt"));
-    EXPECT_FALSE(window.teste());
+    EXPECT_FALSE(window.printTest());
     EXPECT_TRUE(prompts().lastText().startsWith(tempPath("sem-pasta/teste.txt")));
 }
 
@@ -152,6 +152,6 @@ TEST_F(ReceiptPrinterDialogTest, TesteThroughTheSpoolerPrintsTheTestPage) {
     session().setIniValue("config", "recibo_modo", "win");
     session().setIniValue("config", "recibo_imp", "IMPRESSORA QUE NAO EXISTE");
     ReceiptPrinterDialog window(session());
-    EXPECT_FALSE(window.teste());
+    EXPECT_FALSE(window.printTest());
     EXPECT_EQ(prompts().shown().size(), 1);
 }

@@ -27,7 +27,7 @@ TEST_F(Procedures, ReservationQueueOldestFirstWithPatronNames) {
     reserve(1, 2, 1, QDateTime(day, QTime(11, 0)));
     reserve(2, 1, 10, QDateTime(day, QTime(9, 0)));
     reserve(3, 3, 1, QDateTime(day.addDays(1), QTime(8, 0)));
-    QSqlQuery q = reservasExemplar(*m_db, 500);
+    QSqlQuery q = copyReservationQueue(*m_db, 500);
     const QStringList expectedColumns = {
         "codigoreserva",     "nome",          "email",      "datareserva",
         "datalimitereserva", "codigousuario", "codigotombo"};
@@ -37,7 +37,7 @@ TEST_F(Procedures, ReservationQueueOldestFirstWithPatronNames) {
     while (q.next())
         names << q.value("nome").toString();
     EXPECT_EQ(names, QStringList({"ANA", "BETO", "CAIO"}));
-    EXPECT_FALSE(reservasExemplar(*m_db, 501).next());
+    EXPECT_FALSE(copyReservationQueue(*m_db, 501).next());
 }
 
 TEST_F(Procedures, OpenLoanOfACopy) {
@@ -46,7 +46,7 @@ TEST_F(Procedures, OpenLoanOfACopy) {
                   "DataPrevistaDevolucao, DataDevolucao) values "
                   "(1, 9, 1, 500, 10, 1, :a, :b, :a), (2, 9, 1, 500, 10, 1, :b, :c, null)",
                   {{"a", QDate(2024, 5, 1)}, {"b", QDate(2024, 5, 8)}, {"c", QDate(2024, 5, 15)}});
-    QSqlQuery q = bibEstatus(*m_db, 500);
+    QSqlQuery q = copyOpenLoan(*m_db, 500);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value("CodigoRetirada").toInt(), 2);
     EXPECT_EQ(asDate(q.value("DataPrevistaDevolucao")), QDate(2024, 5, 15));
@@ -60,7 +60,7 @@ TEST_F(Procedures, NewsListsAtMostFiftyNewestCopies) {
         m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar, "
                       "DataRegistro) values (:t, 9, :t, :d)",
                       {{"t", i}, {"d", QDate(2024, 1, 1).addDays(i)}});
-    QSqlQuery q = spBibWwwNews(*m_db);
+    QSqlQuery q = latestAcquisitions(*m_db);
     int rows = 0;
     QDate first;
     while (q.next()) {

@@ -98,7 +98,7 @@ ReceiptPrinterDialog::ReceiptPrinterDialog(Session& session, QWidget* parent)
     m_confirm->setObjectName(QStringLiteral("confirm"));
     for (QPushButton* button : {m_test, m_confirm})
         button->setAutoDefault(false);
-    connect(m_test, &QPushButton::clicked, this, [this] { teste(); });
+    connect(m_test, &QPushButton::clicked, this, [this] { printTest(); });
     connect(m_confirm, &QPushButton::clicked, this, &ReceiptPrinterDialog::confirm);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_test);
@@ -183,7 +183,7 @@ void ReceiptPrinterDialog::confirm() {
     accept();
 }
 
-bool ReceiptPrinterDialog::teste() {
+bool ReceiptPrinterDialog::printTest() {
     return m_direct->isChecked() ? testOnPort() : testOnPrinter();
 }
 

@@ -33,7 +33,7 @@ public:
     void confirm();
     // "Teste": a test page on the chosen printer, or the control codes exercised on the port.
     // False when it could not be printed, the reason already shown.
-    bool teste();
+    bool printTest();
 
     // What the test writes to the port with the given codes.
     static QString directTestText(const ReceiptCodes& codes);

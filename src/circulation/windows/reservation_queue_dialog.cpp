@@ -1,8 +1,8 @@
 #include "circulation/windows/reservation_queue_dialog.h"
 
 #include "circulation/read_only_rows.h"
-#include "data/procedures.h"
 #include "core/guarded.h"
+#include "data/procedures.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -43,7 +43,7 @@ void ReservationQueueDialog::open(Session& session, QWidget* parent, int codigoT
 }
 
 void ReservationQueueDialog::load() {
-    QSqlQuery query = reservasExemplar(m_session.BASE, m_codigoTombo);
+    QSqlQuery query = copyReservationQueue(m_session.BASE, m_codigoTombo);
     m_rows->load(query);
     m_grid->resizeColumnsToContents();
 }

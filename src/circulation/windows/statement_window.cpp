@@ -1,9 +1,9 @@
 #include "circulation/windows/statement_window.h"
 
 #include "circulation/windows/loan_movements_window.h"
+#include "core/session.h"
 #include "reports/engine/display_format.h"
 #include "reports/engine/report_error.h"
-#include "core/session.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,7 +61,7 @@ StatementWindow::StatementWindow(Session& session, const QString& caption, QList
     m_preview = new QPushButton(QStringLiteral("Visualizar"), this);
     m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setAutoDefault(false);
-    connect(m_preview, &QPushButton::clicked, this, &StatementWindow::visualizar);
+    connect(m_preview, &QPushButton::clicked, this, &StatementWindow::preview);
 
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("buttons"));
@@ -82,7 +82,7 @@ void StatementWindow::addDetailsButton() {
     m_details->setObjectName(QStringLiteral("details"));
     m_details->setToolTip(QStringLiteral("Mostra mais detalhes da movimentação selecionada"));
     m_details->setAutoDefault(false);
-    connect(m_details, &QPushButton::clicked, this, &StatementWindow::detalhes);
+    connect(m_details, &QPushButton::clicked, this, &StatementWindow::showDetails);
     auto* buttons = findChild<QHBoxLayout*>(QStringLiteral("buttons"));
     buttons->insertWidget(buttons->count() - 1, m_details);
 }
@@ -94,7 +94,7 @@ int StatementWindow::selectedLoan() const {
     return m_rows->value(selected.first().row(), QStringLiteral("CodigoRetirada")).toInt();
 }
 
-void StatementWindow::detalhes() {
+void StatementWindow::showDetails() {
     const int loan = selectedLoan();
     if (loan > 0)
         LoanMovementsWindow::open(m_session, this, loan);
@@ -144,7 +144,7 @@ report::GridPrintOptions StatementWindow::printOptions() const {
     return options;
 }
 
-void StatementWindow::visualizar() {
+void StatementWindow::preview() {
     report::LayoutOptions layout;
     layout.now = m_session.clock.now();
     layout.locale = m_session.locale;

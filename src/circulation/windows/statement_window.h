@@ -29,9 +29,9 @@ public:
     // column, the library in the page header and `printTitle` at the top.
     report::GridPrintOptions printOptions() const;
     // "Visualizar".
-    void visualizar();
+    void preview();
     // "Detalhes": the movements of the selected loan. Nothing happens without a selected row.
-    void detalhes();
+    void showDetails();
     // `CodigoRetirada` of the selected row; 0 when none is selected.
     int selectedLoan() const;
 
