@@ -2,9 +2,23 @@
 
 #include "reports/engine/report.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace nuvo::test {
 
 // Short ways for tests to write report elements.
+
+// A small red picture, as an image element embeds it.
+inline QByteArray pngPicture() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 inline report::Element textElement(report::TextSource source, const QString& text, double x,
                                    double y, double width, double height = 5,

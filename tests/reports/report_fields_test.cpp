@@ -15,6 +15,7 @@
 #include <type_traits>
 
 using namespace nuvo::report;
+using nuvo::test::pngPicture;
 
 namespace {
 
@@ -124,16 +125,6 @@ void expectEachSettingRoundTrips(Report report, Owner& (*place)(Report&),
 
 QJsonObject detailBand(const QJsonObject& root) {
     return root["bands"].toObject()["detail"].toObject();
-}
-
-QByteArray pngPicture() {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // An element of that kind with something to print.

@@ -13,19 +13,10 @@ using namespace nuvo::report;
 using nuvo::test::expression;
 using nuvo::test::field;
 using nuvo::test::label;
+using nuvo::test::pngPicture;
 using nuvo::test::total;
 
 namespace {
-
-QByteArray pngPicture() {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Every setting away from its default somewhere.
 Report everything(const QByteArray& pictureBytes = pngPicture()) {
