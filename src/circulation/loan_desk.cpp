@@ -11,9 +11,6 @@ namespace nuvo {
 
 namespace {
 
-constexpr int studentKind = Calendar::studentKind;
-constexpr int teacherKind = 2;
-constexpr int staffKind = 3;
 constexpr int maxReceiptCopies = 2;
 
 // A workstation that prints no loan receipts starts every term with no copies.
@@ -68,7 +65,7 @@ QList<CurrentLoanRow> ConfirmedTransactions::returned() const {
 }
 
 LoanDesk::LoanDesk(Session& session)
-    : m_session(session), m_db(session.BASE), m_calendar(session) {}
+    : m_session(session), m_db(session.BASE), m_calendar(session), m_directory(session.BASE) {}
 
 QDate LoanDesk::today() const {
     return m_session.clock.today();
@@ -86,12 +83,8 @@ Params LoanDesk::patronParams() const {
 void LoanDesk::open() {
     // The holidays are read now: the desk keeps the list it was opened with.
     m_calendar.isWorkingDay(today());
-    m_kinds.clear();
-    QSqlQuery kinds = m_db.exec(QStringLiteral(
-        "select CodigoTipoUsuario, Descricao from BIB_TipoUsuario order by CodigoTipoUsuario"));
-    while (kinds.next())
-        m_kinds.append({kinds.value(0).toInt(), kinds.value(1).toString()});
-    setKind(studentKind);
+    m_kinds = m_directory.kinds();
+    setKind(kindCode(PatronKind::Student));
     m_patronLabel.clear();
     m_copyLabel.clear();
     m_reservationsVisible = false;
@@ -127,31 +120,10 @@ bool LoanDesk::setKind(int codigoTipoUsuario) {
     if (!m_terms.isEmpty())
         setTerm(m_terms.first().CodigoPrazo);
 
-    QString list;
-    switch (m_kind) {
-    case studentKind:
-        list = QStringLiteral(
-            "select a.cod_alu as codigo, nome_sem_acento as nome, email, a.status, m.cod_turma "
-            "from alu a, matric m where m.cod_alu=a.cod_alu and m.ano=:ano and m.especial=0 "
-            "order by nome");
-        break;
-    case teacherKind:
-        list = QStringLiteral("select cod_prof as codigo, nome, email, situacao as status, "
-                              "funcao as cod_turma from prof order by nome");
-        break;
-    case staffKind:
-        list = QStringLiteral("select cod_func as codigo, nome, email, situacao as status, "
-                              "funcao as cod_turma from func order by nome");
-        break;
-    default:
-        return true; // no list of its own: the previous one stays
-    }
-    m_searchList.clear();
-    QSqlQuery patrons = m_db.exec(list, {{QStringLiteral("ano"), m_session.school_year}});
-    while (patrons.next())
-        m_searchList.append({patrons.value(0).toInt(), patrons.value(1).toString(),
-                             patrons.value(2).toString(), patrons.value(3),
-                             patrons.value(4).toString()});
+    // A kind without a patron table has no list of its own: the previous one stays.
+    if (std::optional<QList<PatronEntry>> patrons =
+            m_directory.enrolledSearchList(m_kind, m_session.school_year))
+        m_searchList = std::move(*patrons);
     return true;
 }
 
@@ -183,77 +155,30 @@ PatronLoad LoanDesk::loadPatron(const QString& codeText) {
 
     bool isNumber = false;
     const int code = m_codeText.toInt(&isNumber);
-    const Params byCode{{QStringLiteral("Codigo"), code},
-                        {QStringLiteral("ano"), m_session.school_year}};
-    QString lookup;
-    switch (m_kind) {
-    case studentKind:
-        lookup = QStringLiteral("select nome, cod_turma as turma from alu, matric "
-                                "where matric.cod_alu=alu.cod_alu and matric.ano=:ano and "
-                                "matric.especial=0 and alu.cod_alu=:Codigo");
-        break;
-    case teacherKind:
-        lookup = QStringLiteral("select nome from prof where cod_prof=:Codigo");
-        break;
-    case staffKind:
-        lookup = QStringLiteral("select nome from func where cod_func=:Codigo");
-        break;
-    default:
-        break; // kinds without a patron table are never found
-    }
-
-    bool found = false;
-    int patronCode = code;
-    QString nome;
-    QString turma;
-    if (!lookup.isEmpty() && isNumber) {
-        QSqlQuery q = m_db.exec(lookup, byCode);
-        if ((found = q.next())) {
-            nome = q.value(0).toString();
-            if (m_kind == studentKind)
-                turma = q.value(1).toString();
-        }
-    }
-    if (!found && m_kind == studentKind) {
+    std::optional<DeskPatron> patron;
+    if (isNumber)
+        patron = m_directory.enrolledPatron(m_kind, code, m_session.school_year);
+    if (!patron && isStudent(m_kind)) {
         // The code may be the number of a student card.
-        try {
-            QSqlQuery q = m_db.exec(
-                QStringLiteral("select a.nome, m.cod_turma as turma, m.cod_alu from alu a, "
-                               "alu_carteira ac, matric m where\n"
-                               "m.ano=:ano and m.status=1 and m.especial=0 and "
-                               "m.cod_alu=a.cod_alu and ac.cod_alu=a.cod_alu and "
-                               "ac.carteira=:carteira and ac.ativo=1"),
-                {{QStringLiteral("ano"), m_session.school_year},
-                 {QStringLiteral("carteira"), m_codeText}});
-            if ((found = q.next())) {
-                nome = q.value(0).toString();
-                turma = q.value(1).toString();
-                patronCode = q.value(2).toInt();
-                m_codeText = QString::number(patronCode);
-            }
-        } catch (const DatabaseError&) {
-            found = false;
-        }
+        patron = m_directory.studentByCard(m_codeText, m_session.school_year);
+        if (patron)
+            m_codeText = QString::number(patron->code);
     }
-    if (!found) {
+    if (!patron) {
         m_session.prompter().show(
             QStringLiteral("Código de Usuário não localizado na base de dados!"));
         return PatronLoad::NotFound;
     }
 
-    m_patronCode = patronCode;
-    m_patronLabel = m_kind == studentKind ? nome + QStringLiteral(" - ") + turma : nome;
-    if (m_kind == studentKind) {
+    m_patronCode = patron->code;
+    m_patronLabel = patron->label();
+    if (isStudent(m_kind)) {
         m_finesApply = returnsRow(
             QStringLiteral("select aplicamulta from serie, turma where "
                            "serie.cod_serie=turma.cod_serie and turma.cod_turma=:cod_turma and "
                            "aplicamulta=1"),
-            {{QStringLiteral("cod_turma"), turma}});
-        if (returnsRow(QStringLiteral("select fotos_db from esc where fotos_db=1")))
-            m_photo = m_db.scalar(QStringLiteral("select foto from alu where cod_alu=:cod_alu "
-                                                 "and foto is not null"),
-                                  {{QStringLiteral("cod_alu"), m_patronCode}})
-                          .toByteArray();
+            {{QStringLiteral("cod_turma"), patron->turma}});
+        m_photo = m_directory.studentPhoto(m_patronCode);
     }
     m_patronLoaded = true;
     loadReservations();
@@ -394,7 +319,7 @@ bool LoanDesk::confirm() {
 }
 
 bool LoanDesk::finesQuestionApplies() {
-    if (m_kind != studentKind)
+    if (!isStudent(m_kind))
         return true;
     // A student with no enrolment of the year is asked; one with an enrolment only when the
     // grade applies fines.

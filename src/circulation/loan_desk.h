@@ -3,6 +3,7 @@
 #include "circulation/calendar.h"
 #include "circulation/loan_rows.h"
 #include "data/database.h"
+#include "patrons/patron_directory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -80,7 +81,7 @@ public:
 
     // Patron kind ("Usuário:"). Selecting one lists its terms, selects its first term and
     // replaces the search list. Refused while a patron is loaded.
-    const QList<PatronKind>& kinds() const { return m_kinds; }
+    const QList<PatronKindRow>& kinds() const { return m_kinds; }
     int kind() const { return m_kind; }
     bool setKind(int codigoTipoUsuario);
 
@@ -188,8 +189,9 @@ private:
     Session& m_session;
     Database& m_db;
     Calendar m_calendar;
+    PatronDirectory m_directory;
 
-    QList<PatronKind> m_kinds;
+    QList<PatronKindRow> m_kinds;
     int m_kind = 0;
     QList<LoanTerm> m_terms;
     LoanTerm m_term;

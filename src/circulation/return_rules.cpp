@@ -11,8 +11,6 @@ namespace nuvo {
 
 namespace {
 
-constexpr int studentKind = Calendar::studentKind;
-
 // The loan of the row whose box was ticked or cleared; null when the row is out of range, or
 // when the other box's action was done in this visit: a copy is not both renewed and returned in
 // one visit, so the box of what was done stays ticked and this one clear.
@@ -48,7 +46,7 @@ double LoanDesk::fineOfReturn(const CurrentLoanRow& row) {
     if (!copyLocationFines(row.CodigoTombo))
         return 0;
     const double fine = row.DiasDeAtraso * m_term.MultaDia;
-    if (m_kind != studentKind)
+    if (!isStudent(m_kind))
         return fine;
     const QString grade =
         QStringLiteral("select AplicaMulta from  turma t, serie s, matric m where\n"
