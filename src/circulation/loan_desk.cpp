@@ -65,14 +65,11 @@ QList<CurrentLoanRow> ConfirmedTransactions::returned() const {
 }
 
 LoanDesk::LoanDesk(Session& session)
-    : m_session(session), m_db(session.BASE), m_calendar(session), m_directory(session.BASE) {}
+    : m_session(session), m_db(session.BASE), m_calendar(session), m_directory(session.BASE),
+      m_fines(session.BASE) {}
 
 QDate LoanDesk::today() const {
     return m_session.clock.today();
-}
-
-bool LoanDesk::returnsRow(const QString& sql, const Params& params) {
-    return m_db.exec(sql, params).next();
 }
 
 Params LoanDesk::patronParams() const {
@@ -172,14 +169,9 @@ PatronLoad LoanDesk::loadPatron(const QString& codeText) {
 
     m_patronCode = patron->code;
     m_patronLabel = patron->label();
-    if (isStudent(m_kind)) {
-        m_finesApply = returnsRow(
-            QStringLiteral("select aplicamulta from serie, turma where "
-                           "serie.cod_serie=turma.cod_serie and turma.cod_turma=:cod_turma and "
-                           "aplicamulta=1"),
-            {{QStringLiteral("cod_turma"), patron->turma}});
+    m_finesApply = m_fines.loadedPatronPaysFines(m_kind, patron->turma);
+    if (isStudent(m_kind))
         m_photo = m_directory.studentPhoto(m_patronCode);
-    }
     m_patronLoaded = true;
     loadReservations();
     m_reservationsVisible = !m_reservations.isEmpty();
@@ -309,28 +301,15 @@ bool LoanDesk::confirm() {
     m_newLoans.clear();
     m_currentLoans.clear();
 
-    // The question is only worth asking where a fines window can follow the answer.
-    if (daysLate > 0 && hooks.openFines && finesQuestionApplies() &&
+    // The question is only worth asking where a fines window can follow the answer, and to a
+    // patron who pays fines as of now (a student with no enrolment of the year is asked).
+    if (daysLate > 0 && hooks.openFines &&
+        m_fines.patronPaysFines(m_kind, m_patronCode, m_session.school_year) &&
         m_session.prompter().ask(QStringLiteral("Deseja Quitar a(s) Multa(s) agora?"),
                                  QStringLiteral("- MULTAS -")))
         hooks.openFines(m_kind, m_codeText);
     clearPatron();
     return true;
-}
-
-bool LoanDesk::finesQuestionApplies() {
-    if (!isStudent(m_kind))
-        return true;
-    // A student with no enrolment of the year is asked; one with an enrolment only when the
-    // grade applies fines.
-    const QString enrolment = QStringLiteral(
-        "select AplicaMulta from  turma t, serie s, matric m where\n"
-        "t.cod_turma=m.cod_turma and t.cod_serie=s.cod_serie and m.ano=:ano and m.especial=0 "
-        "and m.cod_alu=:Codigo");
-    const Params p{{QStringLiteral("ano"), m_session.school_year},
-                   {QStringLiteral("Codigo"), m_patronCode}};
-    return !returnsRow(enrolment, p) ||
-           returnsRow(enrolment + QStringLiteral(" and AplicaMulta=1"), p);
 }
 
 void LoanDesk::cancel() {

@@ -3,6 +3,7 @@
 #include "circulation/calendar.h"
 #include "circulation/loan_rows.h"
 #include "data/database.h"
+#include "fines/fine_policy.h"
 #include "patrons/patron_directory.h"
 
 #include <QByteArray>
@@ -163,12 +164,10 @@ private:
     struct CopyFacts;
 
     QDate today() const;
-    bool returnsRow(const QString& sql, const Params& params = {});
     Params patronParams() const;
     void loadReservations();
     void loadOpenLoans();
     void clearPatron();
-    bool finesQuestionApplies();
 
     // Checkout rules.
     CopyEntry returnWithoutPatron(int codigoTombo);
@@ -180,7 +179,6 @@ private:
     void showCopyStatus(const QString& situacao);
 
     // Returns and renewals.
-    bool copyLocationFines(int codigoTombo);
     double fineOfReturn(const CurrentLoanRow& row);
     void writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine);
     bool renewalRefused(const CurrentLoanRow& row);
@@ -190,6 +188,7 @@ private:
     Database& m_db;
     Calendar m_calendar;
     PatronDirectory m_directory;
+    FinePolicy m_fines;
 
     QList<PatronKindRow> m_kinds;
     int m_kind = 0;

@@ -30,33 +30,11 @@ CurrentLoanRow* loanForBox(QList<CurrentLoanRow>& loans, int row, bool CurrentLo
 
 } // namespace
 
-// A copy whose location does not apply fines never yields one.
-bool LoanDesk::copyLocationFines(int codigoTombo) {
-    return returnsRow(QStringLiteral("select AplicaMulta from bib_exemplar e, bib_Localizacao l\n"
-                                     "where e.CodigoLocalizacao=l.CodigoLocalizacao and "
-                                     "l.AplicaMulta=1 and\n"
-                                     "e.CodigoTombo=:CodigoTombo"),
-                      {{QStringLiteral("CodigoTombo"), codigoTombo}});
-}
-
-// Working days late times the fine per day of the term selected now (not the one the loan was
-// made under). A student is fined when the grade of the class of the year applies fines, or
-// when the student has no enrolment in the year.
+// The fine policy with the fine per day of the term selected now (not the one the loan was made
+// under), judging a student by the enrolments of the year as they stand.
 double LoanDesk::fineOfReturn(const CurrentLoanRow& row) {
-    if (!copyLocationFines(row.CodigoTombo))
-        return 0;
-    const double fine = row.DiasDeAtraso * m_term.MultaDia;
-    if (!isStudent(m_kind))
-        return fine;
-    const QString grade =
-        QStringLiteral("select AplicaMulta from  turma t, serie s, matric m where\n"
-                       "t.cod_turma=m.cod_turma and t.cod_serie=s.cod_serie and m.ano=:ano and "
-                       "m.cod_alu=:Codigo and ");
-    const Params p{{QStringLiteral("ano"), m_session.school_year},
-                   {QStringLiteral("Codigo"), m_patronCode}};
-    if (!returnsRow(grade + QStringLiteral("m.especial=0"), p))
-        return fine;
-    return returnsRow(grade + QStringLiteral("AplicaMulta=1 and m.especial=0"), p) ? fine : 0;
+    return m_fines.returnFine(m_kind, m_patronCode, m_session.school_year, row.CodigoTombo,
+                              row.DiasDeAtraso, m_term.MultaDia);
 }
 
 // The loan closed with its fine and the copy back on the shelf; the caller holds the transaction.
@@ -126,9 +104,10 @@ bool LoanDesk::renewalRefused(const CurrentLoanRow& loan) {
         }
     }
     // Any reservation blocks the renewal, one by this same patron included.
-    if (returnsRow(QStringLiteral("select CodigoReserva from bib_reserva where "
-                                  "CodigoTombo=:CodigoTombo"),
-                   {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}})) {
+    if (m_db.exec(QStringLiteral("select CodigoReserva from bib_reserva where "
+                                 "CodigoTombo=:CodigoTombo"),
+                  {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}})
+            .next()) {
         m_session.prompter().show(QStringLiteral("Exemplar Reservado!"),
                                 QStringLiteral("- RESERVA -"), MessageIcon::Information);
         return true;
@@ -190,8 +169,8 @@ void LoanDesk::returnAll() {
     for (CurrentLoanRow& loan : m_currentLoans) {
         if (loan.renov)
             continue;
-        const double fine = m_finesApply && copyLocationFines(loan.CodigoTombo)
-                                ? loan.DiasDeAtraso * m_term.MultaDia
+        const double fine = m_fines.finedUnderDeskFlag(m_finesApply, loan.CodigoTombo)
+                                ? FinePolicy::amount(loan.DiasDeAtraso, m_term.MultaDia)
                                 : 0;
         Transaction transaction(m_db);
         writeReturn(loan, day, fine);
