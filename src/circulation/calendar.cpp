@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "data/dialect.h"
+#include "patrons/patron_kind.h"
 
 #include <QList>
 #include <algorithm>
@@ -102,7 +103,8 @@ int Calendar::certificateDays(int cod_alu, const QDate& from, const QDate& to) c
 int Calendar::daysLate(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const {
     const QDate today = m_session.clock.today();
     int late = workingDays(dueDate, today);
-    if (late > 0 && tipoUsuario == studentKind) {
+    // Only students have medical certificates that excuse days late.
+    if (late > 0 && isStudent(tipoUsuario)) {
         const int excused = certificateDays(codigoUsuario, dueDate, today);
         if (excused > 0) {
             m_session.prompter().show(QStringLiteral("Encontrei dias em atestado e descontei"));

@@ -16,9 +16,6 @@ class Calendar {
 public:
     explicit Calendar(Session& session);
 
-    // Patron kind whose medical certificates excuse days late.
-    static constexpr int studentKind = 1;
-
     // Due date of a loan of `days` calendar days from `start`: `start + days`, moved one day at a
     // time past non-working days, at most eight times. A run of eight or more non-working days
     // therefore ends at `start + days + 8` whatever day that is.

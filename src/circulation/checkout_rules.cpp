@@ -1,9 +1,8 @@
-// The copy entry of the loan desk: returning a copy by its number, and the chain of rules that
-// decides whether a copy may be lent to the loaded patron before the loan is written.
+#include "circulation/checkout_rules.h"
 
-#include "circulation/loan_desk.h"
-
+#include "circulation/calendar.h"
 #include "circulation/copy_facts.h"
+#include "circulation/return_rules.h"
 #include "core/session.h"
 #include "data/key_allocator.h"
 
@@ -37,7 +36,7 @@ QDate dueDateFrom(const QString& text) {
 
 } // namespace
 
-struct LoanDesk::CopyFacts {
+struct CheckoutRules::CopyFacts {
     int CodigoTombo = 0;
     QVariant CodigoArea;
     int TipoEmprestimo = 0;
@@ -51,33 +50,36 @@ struct LoanDesk::CopyFacts {
     int CodigoSituacaoExemplar = 0;
 };
 
-CopyEntry LoanDesk::addCopy(const QString& tomboText) {
-    const QString text = tomboText.trimmed();
-    if (text.isEmpty())
-        return {};
-    // The box takes digits only; a number too long for an accession number becomes 0, which
-    // matches no copy.
-    m_lastTombo = text.toInt();
+CheckoutRules::CheckoutRules(Session& session, const Calendar& calendar, DeskVisit& visit,
+                             ReturnRules& returns)
+    : m_session(session), m_db(session.BASE), m_calendar(calendar), m_visit(visit),
+      m_returns(returns) {}
 
-    if (!m_codeText.isEmpty() && !m_patronLoaded) {
-        m_session.prompter().show(QStringLiteral("Usuário Inválido!!"));
-        return stopped(CopyEntry::Result::InvalidPatron, DeskFocus::CodeBox, false);
-    }
-    if (m_codeText.isEmpty()) {
-        CopyEntry entry = returnWithoutPatron(m_lastTombo);
-        if (entry.result != CopyEntry::Result::Ignored)
-            return entry;
-    }
+QDate CheckoutRules::today() const {
+    return m_session.clock.today();
+}
+
+std::optional<CheckoutRules::Holder> CheckoutRules::holderOf(int codigoTombo) {
+    QSqlQuery holder = m_db.exec(
+        QStringLiteral("select CodigoUsuario, CodigoTipoUsuario, CodigoRetirada from bib_retirada "
+                       "where CodigoTombo=:CodigoTombo and DataDevolucao is null"),
+        {{QStringLiteral("CodigoTombo"), codigoTombo}});
+    if (!holder.next())
+        return std::nullopt;
+    return Holder{holder.value(1).toInt(), holder.value(0).toString()};
+}
+
+CopyEntry CheckoutRules::enter(int codigoTombo) {
     CopyEntry entry;
-    if (returnByScanning(m_lastTombo, entry))
+    if (returnByScanning(codigoTombo, entry))
         return entry;
     if (!withinPatronLimits())
         return stopped(CopyEntry::Result::Refused, DeskFocus::CopyBox);
 
-    const std::optional<CopyFacts> copy = readCopy(m_lastTombo);
+    const std::optional<CopyFacts> copy = readCopy(codigoTombo);
     if (!copy)
         return stopped(CopyEntry::Result::Refused, DeskFocus::Unchanged);
-    m_copyLabel = copy->Titulo + QLatin1Char(' ') + copy->Volume;
+    m_visit.copyLabel = copy->Titulo + QLatin1Char(' ') + copy->Volume;
     if (!copyMayBeLent(*copy, entry))
         return entry;
     if (!writeLoan(*copy))
@@ -85,64 +87,40 @@ CopyEntry LoanDesk::addCopy(const QString& tomboText) {
     return stopped(CopyEntry::Result::Lent, DeskFocus::Unchanged);
 }
 
-// No patron: the copy's holder is loaded so that the copy can be returned; Ignored when that
-// worked and the entry goes on.
-CopyEntry LoanDesk::returnWithoutPatron(int codigoTombo) {
-    QSqlQuery holder = m_db.exec(
-        QStringLiteral("select CodigoUsuario, CodigoTipoUsuario, CodigoRetirada from bib_retirada "
-                       "where CodigoTombo=:CodigoTombo and DataDevolucao is null"),
-        {{QStringLiteral("CodigoTombo"), codigoTombo}});
-    if (!holder.next()) {
-        if (m_session.prompter().ask(
-                QStringLiteral("Exemplar não está Emprestado!\rGostaria de verificar o extrato?"),
-                QStringLiteral("Nuvo")) &&
-            hooks.openCopyStatement)
-            hooks.openCopyStatement(codigoTombo);
-        return stopped(CopyEntry::Result::HolderNotFound, DeskFocus::CopyBox, false);
-    }
-    const QString code = holder.value(0).toString();
-    const int kind = holder.value(1).toInt();
-    holder.finish();
-    if (kind != m_kind)
-        setKind(kind);
-    if (loadPatron(code) != PatronLoad::Loaded)
-        return stopped(CopyEntry::Result::HolderNotFound, DeskFocus::CodeBox, false);
-    return {};
-}
-
 // A copy the loaded patron holds comes back at once, without a question.
-bool LoanDesk::returnByScanning(int codigoTombo, CopyEntry& entry) {
+bool CheckoutRules::returnByScanning(int codigoTombo, CopyEntry& entry) {
     const QVariant loan = m_db.scalar(
         QStringLiteral("select CodigoRetirada from bib_retirada where CodigoTombo=:Tombo and "
                        "CodigoUsuario=:Usuario\n"
                        "and CodigoTipoUsuario=:Tipo and DataDevolucao is null"),
         {{QStringLiteral("Tombo"), codigoTombo},
-         {QStringLiteral("Usuario"), m_patronCode},
-         {QStringLiteral("Tipo"), m_kind}});
+         {QStringLiteral("Usuario"), m_visit.patronCode},
+         {QStringLiteral("Tipo"), m_visit.kind}});
     if (loan.isNull())
         return false;
-    const auto row =
-        std::find_if(m_currentLoans.cbegin(), m_currentLoans.cend(),
-                     [&loan](const CurrentLoanRow& r) { return r.CodigoRetirada == loan.toInt(); });
+    const QList<CurrentLoanRow>& loans = m_visit.currentLoans;
+    const auto row = std::find_if(loans.cbegin(), loans.cend(), [&loan](const CurrentLoanRow& r) {
+        return r.CodigoRetirada == loan.toInt();
+    });
     // A loan made in this visit is on the new-loans grid: it is cancelled there, not returned.
-    if (row == m_currentLoans.cend()) {
+    if (row == loans.cend()) {
         entry = stopped(CopyEntry::Result::Refused, DeskFocus::CopyBox);
         return true;
     }
-    const int index = int(row - m_currentLoans.cbegin());
-    returnRow(index, true);
-    entry = stopped(m_currentLoans.at(index).returned() ? CopyEntry::Result::Returned
-                                                        : CopyEntry::Result::Refused,
+    const int index = int(row - loans.cbegin());
+    m_returns.returnRow(index, true);
+    entry = stopped(loans.at(index).returned() ? CopyEntry::Result::Returned
+                                               : CopyEntry::Result::Refused,
                     DeskFocus::CopyBox);
     return true;
 }
 
 // Open loans under the selected term, unpaid fines and overdue loans: refused outright, or
 // only asked about when the library works with soft limits.
-bool LoanDesk::withinPatronLimits() {
+bool CheckoutRules::withinPatronLimits() {
     const bool soft = m_session.soft_limits;
-    Params p = patronParams();
-    p.insert(QStringLiteral("CodigoPrazo"), m_term.CodigoPrazo);
+    Params p = m_visit.patronParams();
+    p.insert(QStringLiteral("CodigoPrazo"), m_visit.term.CodigoPrazo);
     p.insert(QStringLiteral("today"), today());
 
     const int open = m_db.scalar(QStringLiteral("select count(CodigoRetirada) contador from "
@@ -152,7 +130,7 @@ bool LoanDesk::withinPatronLimits() {
                                                 "CodigoPrazo=:CodigoPrazo"),
                                  p)
                          .toInt();
-    if (open >= m_term.LimiteEmp) {
+    if (open >= m_visit.term.LimiteEmp) {
         if (!soft) {
             m_session.prompter().show(
                 QStringLiteral("Limite de Exemplares do Usuário Ultrapassado: ") +
@@ -211,7 +189,7 @@ bool LoanDesk::withinPatronLimits() {
     return true;
 }
 
-std::optional<LoanDesk::CopyFacts> LoanDesk::readCopy(int codigoTombo) {
+std::optional<CheckoutRules::CopyFacts> CheckoutRules::readCopy(int codigoTombo) {
     QSqlQuery q = copyFacts(m_db, codigoTombo);
     if (!q.next())
         return std::nullopt;
@@ -230,7 +208,7 @@ std::optional<LoanDesk::CopyFacts> LoanDesk::readCopy(int codigoTombo) {
     return copy;
 }
 
-bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
+bool CheckoutRules::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
     entry = stopped(CopyEntry::Result::Refused, DeskFocus::CopyBox);
     if (copy.TipoEmprestimo == neverLent) {
         m_session.prompter().show(QStringLiteral("Exemplar Indisponível para Empréstimo!"),
@@ -238,7 +216,7 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
         return false;
     }
     // A term of 0 days lends for consultation inside the library, so such copies may go.
-    if (copy.TipoEmprestimo == consultationOnly && m_term.prazo > 0) {
+    if (copy.TipoEmprestimo == consultationOnly && m_visit.term.prazo > 0) {
         m_session.prompter().show(QStringLiteral("Exemplar Marcado Somente para Consulta Local!"),
                                   QStringLiteral("- CONSULTA LOCAL -"));
         return false;
@@ -249,10 +227,10 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
         return false;
     }
 
-    if (m_term.NovoEmprestimo > 0) {
+    if (m_visit.term.NovoEmprestimo > 0) {
         // Only the most recent return of the title counts; an open loan of it counts as 0 days
         // and sorts last. Loans for consultation are left out.
-        Params p = patronParams();
+        Params p = m_visit.patronParams();
         p.insert(QStringLiteral("CodigoTitulo"), copy.CodigoTitulo);
         p.insert(QStringLiteral("today"), today());
         const QVariant days = m_db.scalar(
@@ -263,7 +241,7 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
                            "case when DataDevolucao is null then 1 else 0 end, "
                            "DataDevolucao desc"),
             p);
-        if (!days.isNull() && days.toInt() < m_term.NovoEmprestimo) {
+        if (!days.isNull() && days.toInt() < m_visit.term.NovoEmprestimo) {
             m_session.prompter().show(QStringLiteral("Título Emprestado Recentemente: ") +
                                           QString::number(days.toInt()),
                                       limitsTitle);
@@ -273,7 +251,7 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
 
     // Copies marked `madic` and loans for consultation are not held to the area limit. The
     // question is asked whether or not the library works with soft limits.
-    if (m_term.prazo > 0 && !copy.madic) {
+    if (m_visit.term.prazo > 0 && !copy.madic) {
         const int inArea =
             m_db.scalar(QStringLiteral("select count(CodigoRetirada) contador from bib_retirada "
                                        "r, bib_titulo t\n"
@@ -282,10 +260,10 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
                                        "r.CodigoUsuario=:CodigoUsuario and "
                                        "r.CodigoTipoUsuario=:Tipo"),
                         {{QStringLiteral("CodigoArea"), copy.CodigoArea},
-                         {QStringLiteral("CodigoUsuario"), m_patronCode},
-                         {QStringLiteral("Tipo"), m_kind}})
+                         {QStringLiteral("CodigoUsuario"), m_visit.patronCode},
+                         {QStringLiteral("Tipo"), m_visit.kind}})
                 .toInt();
-        if (inArea >= m_term.LimiteArea &&
+        if (inArea >= m_visit.term.LimiteArea &&
             m_session.prompter().ask(QStringLiteral("Limite de Exemplar(es) por Área Ultrapassado!"
                                                     "\rCancelar o Empréstimo?"),
                                      limitsQuestionTitle))
@@ -299,31 +277,31 @@ bool LoanDesk::copyMayBeLent(const CopyFacts& copy, CopyEntry& entry) {
                                                    "bib_reserva where CodigoTombo=:CodigoTombo "
                                                    "order by DataReserva, CodigoReserva"),
                                     {{QStringLiteral("CodigoTombo"), copy.CodigoTombo}});
-        reservedForAnother = queue.next() && !(queue.value(0).toInt() == m_kind &&
-                                               queue.value(1).toInt() == m_patronCode);
+        reservedForAnother = queue.next() && !(queue.value(0).toInt() == m_visit.kind &&
+                                               queue.value(1).toInt() == m_visit.patronCode);
     }
     if (reservedForAnother) {
         if (m_session.prompter().ask(QStringLiteral("Exemplar Reservado para outro usuário!\r"
                                                     "Quer visualizar a lista de Reservas dele?"),
                                      QStringLiteral("RESERVA")) &&
-            hooks.openReservationList)
-            hooks.openReservationList(copy.CodigoTombo);
-        m_copyLabel.clear();
+            openReservationList)
+            openReservationList(copy.CodigoTombo);
+        m_visit.copyLabel.clear();
         return false;
     }
     return true;
 }
 
 // The loan row, the copy on loan and the audit row are stored together or not at all.
-bool LoanDesk::writeLoan(const CopyFacts& copy) {
+bool CheckoutRules::writeLoan(const CopyFacts& copy) {
     const QDate day = today();
     NewLoanRow row;
     row.CodigoTombo = copy.CodigoTombo;
     row.Titulo = copy.Titulo;
     row.Volume = copy.Volume;
-    row.DataDevolucao = m_calendar.dueDate(m_term.prazo, day);
+    row.DataDevolucao = m_calendar.dueDate(m_visit.term.prazo, day);
     row.Local = copy.localizacao;
-    row.consultaLocal = m_term.prazo == 0;
+    row.consultaLocal = m_visit.term.prazo == 0;
 
     bool taken = false;
     try {
@@ -355,9 +333,9 @@ bool LoanDesk::writeLoan(const CopyFacts& copy) {
                          {QStringLiteral("CodigoTombo"), copy.CodigoTombo},
                          {QStringLiteral("DataRetirada"), day},
                          {QStringLiteral("DataPrevistaDevolucao"), row.DataDevolucao},
-                         {QStringLiteral("CodigoUsuario"), m_patronCode},
-                         {QStringLiteral("CodigoTipoUsuario"), m_kind},
-                         {QStringLiteral("CodigoPrazo"), m_term.CodigoPrazo},
+                         {QStringLiteral("CodigoUsuario"), m_visit.patronCode},
+                         {QStringLiteral("CodigoTipoUsuario"), m_visit.kind},
+                         {QStringLiteral("CodigoPrazo"), m_visit.term.CodigoPrazo},
                          {QStringLiteral("local"), row.consultaLocal ? 1 : 0}});
                 });
             m_db.execute(QStringLiteral("insert into BIB_Emprestimo (CodigoRetirada, Data, "
@@ -383,34 +361,47 @@ bool LoanDesk::writeLoan(const CopyFacts& copy) {
                            .toString());
         return false;
     }
-    m_newLoans.prepend(row);
+    m_visit.newLoans.prepend(row);
     return true;
 }
 
-void LoanDesk::showCopyStatus(const QString& situacao) {
+void CheckoutRules::showCopyStatus(const QString& situacao) {
     m_session.prompter().show(QStringLiteral("Exemplar ") + situacao +
                                   QStringLiteral("!\rVerifique os detalhes no cadastro de "
                                                  "Títulos/Exemplares."),
                               QStringLiteral("- Situação do Exemplar -"));
 }
 
-void LoanDesk::cancelNewLoan(int row) {
-    if (row < 0 || row >= m_newLoans.size())
-        return;
-    const NewLoanRow& loan = m_newLoans.at(row);
-    Transaction transaction(m_db);
+void CheckoutRules::deleteLoan(const NewLoanRow& loan) {
     // The loan's audit row goes with it.
     m_db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada=:CodigoRetirada"),
                  {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
     m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=1 where "
                                 "CodigoTombo=:CodigoTombo"),
                  {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
-    transaction.commit();
-    m_newLoans.removeAt(row);
 }
 
-bool LoanDesk::changeDueDate(int row, const QString& text) {
-    if (row < 0 || row >= m_newLoans.size())
+void CheckoutRules::useUpReservation(const NewLoanRow& loan) {
+    Params p = m_visit.patronParams();
+    p.insert(QStringLiteral("CodigoTombo"), loan.CodigoTombo);
+    m_db.execute(QStringLiteral("delete from bib_reserva\n"
+                                "where CodigoUsuario=:CodigoUsuario and "
+                                "CodigoTipoUsuario=:CodigoTipoUsuario and "
+                                "CodigoTombo=:CodigoTombo"),
+                 p);
+}
+
+void CheckoutRules::cancelNewLoan(int row) {
+    if (row < 0 || row >= m_visit.newLoans.size())
+        return;
+    Transaction transaction(m_db);
+    deleteLoan(m_visit.newLoans.at(row));
+    transaction.commit();
+    m_visit.newLoans.removeAt(row);
+}
+
+bool CheckoutRules::changeDueDate(int row, const QString& text) {
+    if (row < 0 || row >= m_visit.newLoans.size())
         return false;
     const QDate date = dueDateFrom(text);
     if (!date.isValid()) {
@@ -421,17 +412,17 @@ bool LoanDesk::changeDueDate(int row, const QString& text) {
         m_db.execute(QStringLiteral("update bib_retirada set DataPrevistaDevolucao=:data\n"
                                     "where CodigoRetirada=:i"),
                      {{QStringLiteral("data"), date},
-                      {QStringLiteral("i"), m_newLoans.at(row).CodigoRetirada}});
+                      {QStringLiteral("i"), m_visit.newLoans.at(row).CodigoRetirada}});
     } catch (const DatabaseError& e) {
         m_session.prompter().show(QStringLiteral("Erro: ") + e.text());
         return false;
     }
-    m_newLoans[row].DataDevolucao = date;
+    m_visit.newLoans[row].DataDevolucao = date;
     return true;
 }
 
-bool LoanDesk::askDueDate(int row) {
-    if (row < 0 || row >= m_newLoans.size())
+bool CheckoutRules::askDueDate(int row) {
+    if (row < 0 || row >= m_visit.newLoans.size())
         return false;
     QString text;
     if (!m_session.prompter().input(QStringLiteral("Informar a Data"),

@@ -11,9 +11,6 @@ namespace nuvo {
 
 namespace {
 
-constexpr int studentKind = Calendar::studentKind;
-constexpr int teacherKind = 2;
-constexpr int staffKind = 3;
 constexpr int maxReceiptCopies = 2;
 
 // A workstation that prints no loan receipts starts every term with no copies.
@@ -48,54 +45,31 @@ LoanTerm termFrom(const QSqlQuery& q) {
     return t;
 }
 
-QList<CurrentLoanRow> rowsWhere(const QList<CurrentLoanRow>& rows,
-                                bool (CurrentLoanRow::*test)() const) {
-    QList<CurrentLoanRow> chosen;
-    for (const CurrentLoanRow& row : rows)
-        if ((row.*test)())
-            chosen.append(row);
-    return chosen;
-}
-
 } // namespace
 
-QList<CurrentLoanRow> ConfirmedTransactions::renewed() const {
-    return rowsWhere(currentLoans, &CurrentLoanRow::renewed);
-}
-
-QList<CurrentLoanRow> ConfirmedTransactions::returned() const {
-    return rowsWhere(currentLoans, &CurrentLoanRow::returned);
-}
-
 LoanDesk::LoanDesk(Session& session)
-    : m_session(session), m_db(session.BASE), m_calendar(session) {}
+    : m_session(session), m_db(session.BASE), m_calendar(session), m_directory(session.BASE),
+      m_fines(session.BASE), m_returns(session, m_calendar, m_visit),
+      m_checkout(session, m_calendar, m_visit, m_returns) {
+    m_checkout.openReservationList = [this](int codigoTombo) {
+        if (hooks.openReservationList)
+            hooks.openReservationList(codigoTombo);
+    };
+}
 
 QDate LoanDesk::today() const {
     return m_session.clock.today();
 }
 
-bool LoanDesk::returnsRow(const QString& sql, const Params& params) {
-    return m_db.exec(sql, params).next();
-}
-
-Params LoanDesk::patronParams() const {
-    return {{QStringLiteral("CodigoUsuario"), m_patronCode},
-            {QStringLiteral("CodigoTipoUsuario"), m_kind}};
-}
-
 void LoanDesk::open() {
     // The holidays are read now: the desk keeps the list it was opened with.
     m_calendar.isWorkingDay(today());
-    m_kinds.clear();
-    QSqlQuery kinds = m_db.exec(QStringLiteral(
-        "select CodigoTipoUsuario, Descricao from BIB_TipoUsuario order by CodigoTipoUsuario"));
-    while (kinds.next())
-        m_kinds.append({kinds.value(0).toInt(), kinds.value(1).toString()});
-    setKind(studentKind);
-    m_patronLabel.clear();
-    m_copyLabel.clear();
-    m_reservationsVisible = false;
-    m_receiptCopies =
+    m_visit.kinds = m_directory.kinds();
+    setKind(kindCode(PatronKind::Student));
+    m_visit.patronLabel.clear();
+    m_visit.copyLabel.clear();
+    m_visit.reservationsVisible = false;
+    m_visit.receiptCopies =
         printsNoReceipts(m_session)
             ? 0
             : receiptCopiesWithin(m_session
@@ -106,52 +80,31 @@ void LoanDesk::open() {
 
 bool LoanDesk::close() {
     // The visit must be confirmed or cancelled first.
-    if (!m_newLoans.isEmpty() || !m_currentLoans.isEmpty())
+    if (!m_visit.newLoans.isEmpty() || !m_visit.currentLoans.isEmpty())
         return false;
     m_session.setIniValue(QStringLiteral("bib_emp"), QStringLiteral("n_vias"),
-                          QString::number(m_receiptCopies));
+                          QString::number(m_visit.receiptCopies));
     return true;
 }
 
 bool LoanDesk::setKind(int codigoTipoUsuario) {
-    if (m_patronLoaded)
+    if (m_visit.patronLoaded)
         return false;
-    m_kind = codigoTipoUsuario;
-    m_terms.clear();
+    m_visit.kind = codigoTipoUsuario;
+    m_visit.terms.clear();
     QSqlQuery terms =
         m_db.exec(termColumns + QStringLiteral("where CodigoTipoUsuario=:CodigoTipoUsuario "
                                                "order by ordem, CodigoPrazo"),
-                  {{QStringLiteral("CodigoTipoUsuario"), m_kind}});
+                  {{QStringLiteral("CodigoTipoUsuario"), m_visit.kind}});
     while (terms.next())
-        m_terms.append(termFrom(terms));
-    if (!m_terms.isEmpty())
-        setTerm(m_terms.first().CodigoPrazo);
+        m_visit.terms.append(termFrom(terms));
+    if (!m_visit.terms.isEmpty())
+        setTerm(m_visit.terms.first().CodigoPrazo);
 
-    QString list;
-    switch (m_kind) {
-    case studentKind:
-        list = QStringLiteral(
-            "select a.cod_alu as codigo, nome_sem_acento as nome, email, a.status, m.cod_turma "
-            "from alu a, matric m where m.cod_alu=a.cod_alu and m.ano=:ano and m.especial=0 "
-            "order by nome");
-        break;
-    case teacherKind:
-        list = QStringLiteral("select cod_prof as codigo, nome, email, situacao as status, "
-                              "funcao as cod_turma from prof order by nome");
-        break;
-    case staffKind:
-        list = QStringLiteral("select cod_func as codigo, nome, email, situacao as status, "
-                              "funcao as cod_turma from func order by nome");
-        break;
-    default:
-        return true; // no list of its own: the previous one stays
-    }
-    m_searchList.clear();
-    QSqlQuery patrons = m_db.exec(list, {{QStringLiteral("ano"), m_session.school_year}});
-    while (patrons.next())
-        m_searchList.append({patrons.value(0).toInt(), patrons.value(1).toString(),
-                             patrons.value(2).toString(), patrons.value(3),
-                             patrons.value(4).toString()});
+    // A kind without a patron table has no list of its own: the previous one stays.
+    if (std::optional<QList<PatronEntry>> patrons =
+            m_directory.enrolledSearchList(m_visit.kind, m_session.school_year))
+        m_visit.searchList = std::move(*patrons);
     return true;
 }
 
@@ -160,110 +113,59 @@ void LoanDesk::setTerm(int codigoPrazo) {
                             {{QStringLiteral("CodigoPrazo"), codigoPrazo}});
     if (!q.next())
         return;
-    m_term = termFrom(q);
-    m_receiptCopies = printsNoReceipts(m_session) ? 0 : receiptCopiesWithin(m_term.ViasRecibo);
+    m_visit.term = termFrom(q);
+    m_visit.receiptCopies =
+        printsNoReceipts(m_session) ? 0 : receiptCopiesWithin(m_visit.term.ViasRecibo);
 }
 
 void LoanDesk::setReceiptCopies(int copies) {
-    m_receiptCopies = receiptCopiesWithin(copies);
+    m_visit.receiptCopies = receiptCopiesWithin(copies);
 }
 
 void LoanDesk::setCodeText(const QString& text) {
-    if (!m_patronLoaded)
-        m_codeText = text.trimmed();
+    if (!m_visit.patronLoaded)
+        m_visit.codeText = text.trimmed();
 }
 
 PatronLoad LoanDesk::loadPatron(const QString& codeText) {
-    if (m_patronLoaded)
+    if (m_visit.patronLoaded)
         return PatronLoad::Ignored;
-    m_codeText = codeText.trimmed();
-    if (m_codeText.isEmpty())
+    m_visit.codeText = codeText.trimmed();
+    if (m_visit.codeText.isEmpty())
         return PatronLoad::Ignored;
-    m_finesApply = true;
+    m_visit.finesApply = true;
 
     bool isNumber = false;
-    const int code = m_codeText.toInt(&isNumber);
-    const Params byCode{{QStringLiteral("Codigo"), code},
-                        {QStringLiteral("ano"), m_session.school_year}};
-    QString lookup;
-    switch (m_kind) {
-    case studentKind:
-        lookup = QStringLiteral("select nome, cod_turma as turma from alu, matric "
-                                "where matric.cod_alu=alu.cod_alu and matric.ano=:ano and "
-                                "matric.especial=0 and alu.cod_alu=:Codigo");
-        break;
-    case teacherKind:
-        lookup = QStringLiteral("select nome from prof where cod_prof=:Codigo");
-        break;
-    case staffKind:
-        lookup = QStringLiteral("select nome from func where cod_func=:Codigo");
-        break;
-    default:
-        break; // kinds without a patron table are never found
-    }
-
-    bool found = false;
-    int patronCode = code;
-    QString nome;
-    QString turma;
-    if (!lookup.isEmpty() && isNumber) {
-        QSqlQuery q = m_db.exec(lookup, byCode);
-        if ((found = q.next())) {
-            nome = q.value(0).toString();
-            if (m_kind == studentKind)
-                turma = q.value(1).toString();
-        }
-    }
-    if (!found && m_kind == studentKind) {
+    const int code = m_visit.codeText.toInt(&isNumber);
+    std::optional<DeskPatron> patron;
+    if (isNumber)
+        patron = m_directory.enrolledPatron(m_visit.kind, code, m_session.school_year);
+    if (!patron && isStudent(m_visit.kind)) {
         // The code may be the number of a student card.
-        try {
-            QSqlQuery q = m_db.exec(
-                QStringLiteral("select a.nome, m.cod_turma as turma, m.cod_alu from alu a, "
-                               "alu_carteira ac, matric m where\n"
-                               "m.ano=:ano and m.status=1 and m.especial=0 and "
-                               "m.cod_alu=a.cod_alu and ac.cod_alu=a.cod_alu and "
-                               "ac.carteira=:carteira and ac.ativo=1"),
-                {{QStringLiteral("ano"), m_session.school_year},
-                 {QStringLiteral("carteira"), m_codeText}});
-            if ((found = q.next())) {
-                nome = q.value(0).toString();
-                turma = q.value(1).toString();
-                patronCode = q.value(2).toInt();
-                m_codeText = QString::number(patronCode);
-            }
-        } catch (const DatabaseError&) {
-            found = false;
-        }
+        patron = m_directory.studentByCard(m_visit.codeText, m_session.school_year);
+        if (patron)
+            m_visit.codeText = QString::number(patron->code);
     }
-    if (!found) {
+    if (!patron) {
         m_session.prompter().show(
             QStringLiteral("Código de Usuário não localizado na base de dados!"));
         return PatronLoad::NotFound;
     }
 
-    m_patronCode = patronCode;
-    m_patronLabel = m_kind == studentKind ? nome + QStringLiteral(" - ") + turma : nome;
-    if (m_kind == studentKind) {
-        m_finesApply = returnsRow(
-            QStringLiteral("select aplicamulta from serie, turma where "
-                           "serie.cod_serie=turma.cod_serie and turma.cod_turma=:cod_turma and "
-                           "aplicamulta=1"),
-            {{QStringLiteral("cod_turma"), turma}});
-        if (returnsRow(QStringLiteral("select fotos_db from esc where fotos_db=1")))
-            m_photo = m_db.scalar(QStringLiteral("select foto from alu where cod_alu=:cod_alu "
-                                                 "and foto is not null"),
-                                  {{QStringLiteral("cod_alu"), m_patronCode}})
-                          .toByteArray();
-    }
-    m_patronLoaded = true;
+    m_visit.patronCode = patron->code;
+    m_visit.patronLabel = patron->label();
+    m_visit.finesApply = m_fines.loadedPatronPaysFines(m_visit.kind, patron->turma);
+    if (isStudent(m_visit.kind))
+        m_visit.photo = m_directory.studentPhoto(m_visit.patronCode);
+    m_visit.patronLoaded = true;
     loadReservations();
-    m_reservationsVisible = !m_reservations.isEmpty();
+    m_visit.reservationsVisible = !m_visit.reservations.isEmpty();
     loadOpenLoans();
     return PatronLoad::Loaded;
 }
 
 void LoanDesk::loadReservations() {
-    m_reservations.clear();
+    m_visit.reservations.clear();
     QSqlQuery q = m_db.exec(QStringLiteral("select\n"
                                            "r.CodigoTombo,\n"
                                            "s.descricao as status,\n"
@@ -279,15 +181,15 @@ void LoanDesk::loadReservations() {
                                            "r.CodigoUsuario=:CodigoUsuario and\n"
                                            "r.CodigoTipoUsuario=:CodigoTipoUsuario\n"
                                            "order by r.DataReserva, r.CodigoReserva"),
-                            patronParams());
+                            m_visit.patronParams());
     while (q.next())
-        m_reservations.append({q.value(0).toInt(), q.value(1).toString(), asDateTime(q.value(2)),
-                               asDateTime(q.value(3)), q.value(4).toString(), q.value(5).toString(),
-                               q.value(6)});
+        m_visit.reservations.append({q.value(0).toInt(), q.value(1).toString(),
+                                     asDateTime(q.value(2)), asDateTime(q.value(3)),
+                                     q.value(4).toString(), q.value(5).toString(), q.value(6)});
 }
 
 void LoanDesk::loadOpenLoans() {
-    m_currentLoans.clear();
+    m_visit.currentLoans.clear();
     QSqlQuery q = m_db.exec(
         QStringLiteral(
             "select t.Titulo, r.DataRetirada, r.DataPrevistaDevolucao, e.CodigoTombo, "
@@ -300,7 +202,8 @@ void LoanDesk::loadOpenLoans() {
             "r.CodigoUsuario=:CodigoUsuario and DataDevolucao is null and "
             "r.CodigoTipoUsuario=:Tipo\n"
             "order by r.CodigoRetirada"),
-        {{QStringLiteral("CodigoUsuario"), m_patronCode}, {QStringLiteral("Tipo"), m_kind}});
+        {{QStringLiteral("CodigoUsuario"), m_visit.patronCode},
+         {QStringLiteral("Tipo"), m_visit.kind}});
     while (q.next()) {
         CurrentLoanRow row;
         row.Titulo = q.value(0).toString();
@@ -310,181 +213,145 @@ void LoanDesk::loadOpenLoans() {
         row.CodigoRetirada = q.value(4).toInt();
         row.consultaLocal = q.value(5).toInt() != 0;
         row.Local = q.value(6).toString();
-        m_currentLoans.append(row);
+        m_visit.currentLoans.append(row);
     }
     // Days late are counted once every row is read: a student's count queries the database.
-    for (CurrentLoanRow& row : m_currentLoans)
+    for (CurrentLoanRow& row : m_visit.currentLoans)
         if (row.DataPrevista.isValid()) // a loan without a due date is never late
-            row.DiasDeAtraso = m_calendar.daysLate(m_kind, m_patronCode, row.DataPrevista);
+            row.DiasDeAtraso =
+                m_calendar.daysLate(m_visit.kind, m_visit.patronCode, row.DataPrevista);
 }
 
-void LoanDesk::clearPatron() {
-    m_patronLoaded = false;
-    m_patronCode = 0;
-    m_codeText.clear();
-    m_patronLabel.clear();
-    m_copyLabel.clear();
-    m_finesApply = true;
-    m_photo.clear();
-    m_reservations.clear();
-    m_reservationsVisible = false;
-    m_newLoans.clear();
-    m_currentLoans.clear();
+CopyEntry LoanDesk::addCopy(const QString& tomboText) {
+    const QString text = tomboText.trimmed();
+    if (text.isEmpty())
+        return {};
+    // The box takes digits only; a number too long for an accession number becomes 0, which
+    // matches no copy.
+    m_visit.lastTombo = text.toInt();
+
+    if (!m_visit.codeText.isEmpty() && !m_visit.patronLoaded) {
+        m_session.prompter().show(QStringLiteral("Usuário Inválido!!"));
+        return {CopyEntry::Result::InvalidPatron, DeskFocus::CodeBox, false};
+    }
+    if (m_visit.codeText.isEmpty()) {
+        const CopyEntry entry = loadHolder(m_visit.lastTombo);
+        if (entry.result != CopyEntry::Result::Ignored)
+            return entry;
+    }
+    return m_checkout.enter(m_visit.lastTombo);
+}
+
+// No patron: the copy's holder is loaded so that the copy can be returned; Ignored when that
+// worked and the entry goes on.
+CopyEntry LoanDesk::loadHolder(int codigoTombo) {
+    const std::optional<CheckoutRules::Holder> holder = m_checkout.holderOf(codigoTombo);
+    if (!holder) {
+        if (m_session.prompter().ask(
+                QStringLiteral("Exemplar não está Emprestado!\rGostaria de verificar o extrato?"),
+                QStringLiteral("Nuvo")) &&
+            hooks.openCopyStatement)
+            hooks.openCopyStatement(codigoTombo);
+        return {CopyEntry::Result::HolderNotFound, DeskFocus::CopyBox, false};
+    }
+    if (holder->kind != m_visit.kind)
+        setKind(holder->kind);
+    if (loadPatron(holder->code) != PatronLoad::Loaded)
+        return {CopyEntry::Result::HolderNotFound, DeskFocus::CodeBox, false};
+    return {};
 }
 
 bool LoanDesk::confirm() {
-    m_reservationsVisible = false;
-    m_photo.clear();
+    m_visit.reservationsVisible = false;
+    m_visit.photo.clear();
     const auto ticked = [this](bool CurrentLoanRow::*box) {
-        return std::count_if(m_currentLoans.cbegin(), m_currentLoans.cend(),
+        return std::count_if(m_visit.currentLoans.cbegin(), m_visit.currentLoans.cend(),
                              [box](const CurrentLoanRow& row) { return row.*box; });
     };
-    if (ticked(&CurrentLoanRow::renov) + ticked(&CurrentLoanRow::devol) + m_newLoans.size() == 0)
+    if (ticked(&CurrentLoanRow::renov) + ticked(&CurrentLoanRow::devol) + m_visit.newLoans.size() ==
+        0)
         return false;
 
     int daysLate = 0;
-    for (const CurrentLoanRow& row : m_currentLoans)
+    for (const CurrentLoanRow& row : m_visit.currentLoans)
         daysLate += row.DiasDeAtraso;
     try {
         Transaction transaction(m_db);
         // The patron's own reservations of the copies just lent are used up.
-        for (const NewLoanRow& loan : m_newLoans) {
-            Params p = patronParams();
-            p.insert(QStringLiteral("CodigoTombo"), loan.CodigoTombo);
-            m_db.execute(QStringLiteral("delete from bib_reserva\n"
-                                        "where CodigoUsuario=:CodigoUsuario and "
-                                        "CodigoTipoUsuario=:CodigoTipoUsuario and "
-                                        "CodigoTombo=:CodigoTombo"),
-                         p);
-        }
+        for (const NewLoanRow& loan : m_visit.newLoans)
+            m_checkout.useUpReservation(loan);
         // A copy back on the shelf is held for the first patron waiting for it. Copies the
         // patron keeps are left alone: a hold would expire while they are still out.
-        for (const CurrentLoanRow& row : m_currentLoans)
+        for (const CurrentLoanRow& row : m_visit.currentLoans)
             if (row.returned())
-                holdEarliestReservation(row.CodigoTombo);
+                m_returns.holdEarliestReservation(row.CodigoTombo);
         transaction.commit();
     } catch (const DatabaseError& e) {
         m_session.prompter().show(QStringLiteral("Erro na Atualização das Reservas:\r") + e.text());
     }
 
-    if (hooks.issueReceipts) {
-        ConfirmedTransactions done;
-        done.CodigoTipoUsuario = m_kind;
-        done.patronCode = m_codeText;
-        done.patronLabel = m_patronLabel;
-        done.receiptCopies = m_receiptCopies;
-        done.finesApply = m_finesApply;
-        done.MultaDia = m_term.MultaDia;
-        done.newLoans = m_newLoans;
-        done.currentLoans = m_currentLoans;
-        hooks.issueReceipts(done);
-    }
-    m_patronLabel.clear();
-    m_copyLabel.clear();
-    m_newLoans.clear();
-    m_currentLoans.clear();
+    if (hooks.issueReceipts)
+        hooks.issueReceipts(m_visit.confirmed());
+    m_visit.patronLabel.clear();
+    m_visit.copyLabel.clear();
+    m_visit.newLoans.clear();
+    m_visit.currentLoans.clear();
 
-    // The question is only worth asking where a fines window can follow the answer.
-    if (daysLate > 0 && hooks.openFines && finesQuestionApplies() &&
+    // The question is only worth asking where a fines window can follow the answer, and to a
+    // patron who pays fines as of now (a student with no enrolment of the year is asked).
+    if (daysLate > 0 && hooks.openFines &&
+        m_fines.patronPaysFines(m_visit.kind, m_visit.patronCode, m_session.school_year) &&
         m_session.prompter().ask(QStringLiteral("Deseja Quitar a(s) Multa(s) agora?"),
                                  QStringLiteral("- MULTAS -")))
-        hooks.openFines(m_kind, m_codeText);
-    clearPatron();
+        hooks.openFines(m_visit.kind, m_visit.codeText);
+    m_visit.clearPatron();
     return true;
-}
-
-bool LoanDesk::finesQuestionApplies() {
-    if (m_kind != studentKind)
-        return true;
-    // A student with no enrolment of the year is asked; one with an enrolment only when the
-    // grade applies fines.
-    const QString enrolment = QStringLiteral(
-        "select AplicaMulta from  turma t, serie s, matric m where\n"
-        "t.cod_turma=m.cod_turma and t.cod_serie=s.cod_serie and m.ano=:ano and m.especial=0 "
-        "and m.cod_alu=:Codigo");
-    const Params p{{QStringLiteral("ano"), m_session.school_year},
-                   {QStringLiteral("Codigo"), m_patronCode}};
-    return !returnsRow(enrolment, p) ||
-           returnsRow(enrolment + QStringLiteral(" and AplicaMulta=1"), p);
 }
 
 void LoanDesk::cancel() {
     // The due dates that renewals replaced, read before anything is undone.
     QList<std::pair<int, QVariant>> replacedDueDates;
-    for (const CurrentLoanRow& row : m_currentLoans)
+    for (const CurrentLoanRow& row : m_visit.currentLoans)
         if (row.renewed())
-            replacedDueDates.append(
-                {row.CodigoRetirada,
-                 m_db.scalar(QStringLiteral("select DataPrevista from bib_renovacao where "
-                                            "CodigoRetirada=:CodigoRetirada and "
-                                            "DataRenovacao=:Data"),
-                             {{QStringLiteral("CodigoRetirada"), row.CodigoRetirada},
-                              {QStringLiteral("Data"), row.DataRenovacao}})});
+            replacedDueDates.append({row.CodigoRetirada, m_returns.dueDateBeforeRenewal(row)});
 
     Transaction transaction(m_db);
-    for (const NewLoanRow& loan : m_newLoans) {
-        // The loan's audit row goes with it.
-        m_db.execute(
-            QStringLiteral("delete from bib_retirada where CodigoRetirada=:CodigoRetirada"),
-            {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
-        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=1 where "
-                                    "CodigoTombo=:CodigoTombo"),
-                     {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
-    }
-    for (const CurrentLoanRow& row : m_currentLoans) {
-        const Params loan{{QStringLiteral("CodigoRetirada"), row.CodigoRetirada}};
+    for (const NewLoanRow& loan : m_visit.newLoans)
+        m_checkout.deleteLoan(loan);
+    for (const CurrentLoanRow& row : m_visit.currentLoans) {
         if (row.renewed()) {
-            Params renewal = loan;
-            renewal.insert(QStringLiteral("data"), row.DataRenovacao);
-            m_db.execute(QStringLiteral("delete from bib_renovacao where "
-                                        "CodigoRetirada=:CodigoRetirada and DataRenovacao=:data"),
-                         renewal);
             const auto replaced =
                 std::find_if(replacedDueDates.cbegin(), replacedDueDates.cend(),
                              [&row](const auto& due) { return due.first == row.CodigoRetirada; });
-            // Without its renewal row the due date before the renewal is unknown: it stays.
-            if (!replaced->second.isNull()) {
-                Params due = loan;
-                due.insert(QStringLiteral("Data"), replaced->second);
-                m_db.execute(QStringLiteral("update bib_retirada set DataPrevistaDevolucao=:Data "
-                                            "where CodigoRetirada=:CodigoRetirada"),
-                             due);
-            }
+            m_returns.undoRenewal(row, replaced->second);
         }
-        if (row.returned()) {
-            // The return's audit row stays.
-            m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=null, "
-                                        "ValorMulta=0 where CodigoRetirada=:CodigoRetirada"),
-                         loan);
-            m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=2 where "
-                                        "CodigoTombo=:CodigoTombo"),
-                         {{QStringLiteral("CodigoTombo"), row.CodigoTombo}});
-        }
+        if (row.returned())
+            m_returns.undoReturn(row);
     }
     transaction.commit();
-    clearPatron();
+    m_visit.clearPatron();
 }
 
 void LoanDesk::openFines() {
-    const int kind = m_kind;
-    const QString code = m_codeText;
+    const int kind = m_visit.kind;
+    const QString code = m_visit.codeText;
     cancel();
     if (hooks.openFines)
         hooks.openFines(kind, code);
 }
 
 void LoanDesk::patronStatement() {
-    if (!m_patronLoaded) {
+    if (!m_visit.patronLoaded) {
         m_session.prompter().show(QStringLiteral("selecione um usuário"));
         return;
     }
     if (hooks.openPatronStatement)
-        hooks.openPatronStatement(m_patronLabel, m_patronCode, m_kind);
+        hooks.openPatronStatement(m_visit.patronLabel, m_visit.patronCode, m_visit.kind);
 }
 
 void LoanDesk::copyStatement() {
     if (hooks.openCopyStatement)
-        hooks.openCopyStatement(m_lastTombo);
+        hooks.openCopyStatement(m_visit.lastTombo);
 }
 
 } // namespace nuvo

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "circulation/calendar.h"
-#include "circulation/loan_rows.h"
+#include "circulation/checkout_rules.h"
+#include "circulation/desk_visit.h"
+#include "circulation/return_rules.h"
 #include "data/database.h"
+#include "fines/fine_policy.h"
+#include "patrons/patron_directory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,30 +18,11 @@ namespace nuvo {
 
 class Session;
 
-// Where the window puts the keyboard focus after an action.
-enum class DeskFocus { Unchanged, CodeBox, CopyBox };
-
 // What became of "load patron".
 enum class PatronLoad {
     Ignored, // empty code box, or a patron is already loaded
     NotFound, // "Código de Usuário não localizado na base de dados!" was shown; focus the code box
     Loaded,   // focus the copy box
-};
-
-// What became of one accession number typed or scanned into "Registro:".
-struct CopyEntry {
-    enum class Result {
-        Ignored,        // empty box
-        InvalidPatron,  // a code typed but no patron loaded: "Usuário Inválido!!"
-        HolderNotFound, // no patron and no open loan of the copy, or its holder was not found
-        Returned,       // the copy came back
-        Refused,        // a rule refused it or the operator declined
-        Lent,           // a new loan was written and put on top of the new-loans grid
-    };
-    Result result = Result::Ignored;
-    DeskFocus focus = DeskFocus::Unchanged;
-    // Whether a copy box that was filled with Enter is emptied afterwards.
-    bool clearCopyBox = false;
 };
 
 // The windows the desk opens, filled in by whoever shows the desk. Unset hooks are skipped.
@@ -58,10 +43,10 @@ struct LoanDeskHooks {
     std::function<void(int codigoTipoUsuario, const QString& patronCode)> openFines;
 };
 
-// The loan desk without its widgets: the patron being served, the selected loan term, the two
-// grids and every rule that lends, returns, renews, confirms and cancels. Each action is stored
-// the moment it is made, whole or not at all; "Confirmar Transações" finalises the visit and
-// "Cancelar Transações" reverses it.
+// The loan desk without its widgets: it leads one visit after another (DeskVisit) through the
+// checkout rules (CheckoutRules), the return and renewal rules (ReturnRules), the patron
+// directory and the fine policy. Each action is stored the moment it is made, whole or not at
+// all; "Confirmar Transações" finalises the visit and "Cancelar Transações" reverses it.
 //
 // The window drives it from its handlers and, after each call, reads the state back (labels,
 // grids, reservations, photo, which boxes are enabled: the kind box, the code box and its load
@@ -70,6 +55,9 @@ struct LoanDeskHooks {
 class LoanDesk {
 public:
     explicit LoanDesk(Session& session);
+    // The rules hold references to the visit, so a desk stays where it was made.
+    LoanDesk(const LoanDesk&) = delete;
+    LoanDesk& operator=(const LoanDesk&) = delete;
 
     // Opening the window: the holidays, kinds and terms are read, the student kind is selected
     // and the receipt copies come from the workstation settings.
@@ -80,69 +68,62 @@ public:
 
     // Patron kind ("Usuário:"). Selecting one lists its terms, selects its first term and
     // replaces the search list. Refused while a patron is loaded.
-    const QList<PatronKind>& kinds() const { return m_kinds; }
-    int kind() const { return m_kind; }
+    const QList<PatronKindRow>& kinds() const { return m_visit.kinds; }
+    int kind() const { return m_visit.kind; }
     bool setKind(int codigoTipoUsuario);
 
     // Loan term ("Prazo:"): the terms of the selected kind, by `ordem`, and the values in force.
     // A term that no longer exists leaves the values as they were.
-    const QList<LoanTerm>& terms() const { return m_terms; }
-    const LoanTerm& term() const { return m_term; }
+    const QList<LoanTerm>& terms() const { return m_visit.terms; }
+    const LoanTerm& term() const { return m_visit.term; }
     void setTerm(int codigoPrazo);
 
     // Patrons of the selected kind for the search panel: name, code, class or function, status.
-    const QList<PatronEntry>& searchList() const { return m_searchList; }
+    const QList<PatronEntry>& searchList() const { return m_visit.searchList; }
 
     // "N. de Vias:", 0 to 2.
-    int receiptCopies() const { return m_receiptCopies; }
+    int receiptCopies() const { return m_visit.receiptCopies; }
     void setReceiptCopies(int copies);
 
     // The code box as typed ("Código:"). Rewritten by the desk when a student is found by card
     // or a copy's holder is loaded.
-    const QString& codeText() const { return m_codeText; }
+    const QString& codeText() const { return m_visit.codeText; }
     void setCodeText(const QString& text);
 
     // Loads the patron of the selected kind by code, a student also by card number: name,
     // fines-apply flag, photo, reservations and open loans with their days late.
     PatronLoad loadPatron(const QString& codeText);
-    bool patronLoaded() const { return m_patronLoaded; }
-    int patronCode() const { return m_patronCode; }
+    bool patronLoaded() const { return m_visit.patronLoaded; }
+    int patronCode() const { return m_visit.patronCode; }
     // Name, or name " - " class for students; empty while no patron is loaded.
-    const QString& patronLabel() const { return m_patronLabel; }
-    bool finesApply() const { return m_finesApply; }
+    const QString& patronLabel() const { return m_visit.patronLabel; }
+    bool finesApply() const { return m_visit.finesApply; }
     // "Foto do Aluno": JPEG bytes, empty when there is none to show.
-    const QByteArray& photo() const { return m_photo; }
-    const QList<ReservationRow>& reservations() const { return m_reservations; }
-    bool reservationsVisible() const { return m_reservationsVisible; }
+    const QByteArray& photo() const { return m_visit.photo; }
+    const QList<ReservationRow>& reservations() const { return m_visit.reservations; }
+    bool reservationsVisible() const { return m_visit.reservationsVisible; }
 
     // "Registro:" and Enter: returns the copy when the patron (or, with no patron, its holder)
     // has it, otherwise runs the checkout rules and lends it.
     CopyEntry addCopy(const QString& tomboText);
     // Title and volume of the last copy read by the checkout rules.
-    const QString& copyLabel() const { return m_copyLabel; }
+    const QString& copyLabel() const { return m_visit.copyLabel; }
     // The last accession number entered, for "Extrato do Exemplar"; 0 before any.
-    int lastTombo() const { return m_lastTombo; }
+    int lastTombo() const { return m_visit.lastTombo; }
 
     // The new-loans grid, newest first.
-    const QList<NewLoanRow>& newLoans() const { return m_newLoans; }
-    // Ticking "Cancelar": the loan is deleted, the copy is available again, the row goes away.
-    void cancelNewLoan(int row);
-    // "Alterar Data da Devolução" with the typed text (dd/mm/aaaa). Any date is accepted; a text
-    // that is not a date or a failed update shows "Erro: " and the reason, and changes nothing.
-    bool changeDueDate(int row, const QString& text);
-    // The same, asking for the date in the input box first; false when cancelled or refused.
-    bool askDueDate(int row);
+    const QList<NewLoanRow>& newLoans() const { return m_visit.newLoans; }
+    // Ticking "Cancelar", "Alterar Data da Devolução": see CheckoutRules.
+    void cancelNewLoan(int row) { m_checkout.cancelNewLoan(row); }
+    bool changeDueDate(int row, const QString& text) { return m_checkout.changeDueDate(row, text); }
+    bool askDueDate(int row) { return m_checkout.askDueDate(row); }
 
     // The current-loans grid.
-    const QList<CurrentLoanRow>& currentLoans() const { return m_currentLoans; }
-    // "Devol." changed to `ticked`: returns the copy with its fine. A returned row stays ticked
-    // and a row renewed in this visit moves the tick back to "Renov.".
-    void returnRow(int row, bool ticked);
-    // "Renov." changed to `ticked`: renews the loan unless a rule refuses it. A renewed row stays
-    // ticked and a row returned in this visit moves the tick back to "Devol.".
-    void renewRow(int row, bool ticked);
-    // "Devolver Todos": returns every row not renewed in this visit.
-    void returnAll();
+    const QList<CurrentLoanRow>& currentLoans() const { return m_visit.currentLoans; }
+    // "Devol.", "Renov." and "Devolver Todos": see ReturnRules.
+    void returnRow(int row, bool ticked) { m_returns.returnRow(row, ticked); }
+    void renewRow(int row, bool ticked) { m_returns.renewRow(row, ticked); }
+    void returnAll() { m_returns.returnAll(); }
 
     // "Confirmar Transações - F9". False, with the patron still loaded, when nothing was done.
     // Afterwards the code box is empty and has the focus.
@@ -158,57 +139,23 @@ public:
 
     LoanDeskHooks hooks;
 
-private:
-    struct CopyFacts;
+    // The visit as it stands, for rules and tests that look at all of it.
+    const DeskVisit& visit() const { return m_visit; }
 
+private:
     QDate today() const;
-    bool returnsRow(const QString& sql, const Params& params = {});
-    Params patronParams() const;
+    CopyEntry loadHolder(int codigoTombo);
     void loadReservations();
     void loadOpenLoans();
-    void clearPatron();
-    bool finesQuestionApplies();
-
-    // Checkout rules.
-    CopyEntry returnWithoutPatron(int codigoTombo);
-    bool returnByScanning(int codigoTombo, CopyEntry& entry);
-    bool withinPatronLimits();
-    std::optional<CopyFacts> readCopy(int codigoTombo);
-    bool copyMayBeLent(const CopyFacts& copy, CopyEntry& entry);
-    bool writeLoan(const CopyFacts& copy);
-    void showCopyStatus(const QString& situacao);
-
-    // Returns and renewals.
-    bool copyLocationFines(int codigoTombo);
-    double fineOfReturn(const CurrentLoanRow& row);
-    void writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine);
-    bool renewalRefused(const CurrentLoanRow& row);
-    void holdEarliestReservation(int codigoTombo);
 
     Session& m_session;
     Database& m_db;
     Calendar m_calendar;
-
-    QList<PatronKind> m_kinds;
-    int m_kind = 0;
-    QList<LoanTerm> m_terms;
-    LoanTerm m_term;
-    QList<PatronEntry> m_searchList;
-    int m_receiptCopies = 0;
-
-    QString m_codeText;
-    bool m_patronLoaded = false;
-    int m_patronCode = 0;
-    QString m_patronLabel;
-    bool m_finesApply = true;
-    QByteArray m_photo;
-    QList<ReservationRow> m_reservations;
-    bool m_reservationsVisible = false;
-
-    QString m_copyLabel;
-    int m_lastTombo = 0;
-    QList<NewLoanRow> m_newLoans;
-    QList<CurrentLoanRow> m_currentLoans;
+    PatronDirectory m_directory;
+    FinePolicy m_fines;
+    DeskVisit m_visit;
+    ReturnRules m_returns;
+    CheckoutRules m_checkout;
 };
 
 } // namespace nuvo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "patrons/patron_directory.h"
+#include "patrons/patron_kind.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -7,12 +10,6 @@
 #include <QVariant>
 
 namespace nuvo {
-
-// A patron kind of `BIB_TipoUsuario`: 1 student, 2 teacher, 3 staff.
-struct PatronKind {
-    int CodigoTipoUsuario = 0;
-    QString Descricao;
-};
 
 // A loan term of `BIB_UsuarioPrazo`. The term selected at the desk governs every later action
 // there: due dates, limits, renewals and the fine per day of returns.
@@ -28,15 +25,6 @@ struct LoanTerm {
     int NovoEmprestimo = 0;
     int LimiteRenovaMultiplas = 0;
     int ViasRecibo = 0;
-};
-
-// One entry of the patron search list ("Pesquisar:"): name, code, class or function, status.
-struct PatronEntry {
-    int codigo = 0;
-    QString nome;
-    QString email;
-    QVariant status;
-    QString cod_turma;
 };
 
 // A row of the new-loans grid: a loan made for the loaded patron in this visit. Its "Cancelar"

@@ -41,66 +41,26 @@ struct Reservations::Copy {
     QString situacao;
 };
 
-Reservations::Reservations(Session& session) : m_session(session), m_db(session.BASE) {}
+Reservations::Reservations(Session& session)
+    : m_session(session), m_db(session.BASE), m_directory(session.BASE) {}
 
 bool Reservations::hasRow(const QString& sql, const Params& params) {
     return m_db.exec(sql, params).next();
 }
 
-QList<PatronKind> Reservations::kinds() {
-    QList<PatronKind> kinds;
-    QSqlQuery q = m_db.exec(QStringLiteral(
-        "select CodigoTipoUsuario, Descricao from BIB_TipoUsuario order by CodigoTipoUsuario"));
-    while (q.next())
-        kinds.append({q.value(0).toInt(), q.value(1).toString()});
-    return kinds;
+QList<PatronKindRow> Reservations::kinds() {
+    return m_directory.kinds();
 }
 
 std::optional<QList<PatronChoice>> Reservations::searchList(int kind) {
-    QString sql;
-    switch (kind) {
-    case 1:
-        sql = QStringLiteral(
-            "select cod_alu as codigo, nome_sem_acento as nome from alu order by nome");
-        break;
-    case 2:
-        sql = QStringLiteral("select cod_prof as codigo, nome from prof order by nome");
-        break;
-    case 3:
-        sql = QStringLiteral("select cod_func as codigo, nome from func order by nome");
-        break;
-    default:
-        return std::nullopt;
-    }
-    QList<PatronChoice> patrons;
-    QSqlQuery q = m_db.exec(sql);
-    while (q.next())
-        patrons.append({q.value(0).toInt(), q.value(1).toString()});
-    return patrons;
+    return m_directory.everyPatronByName(kind);
 }
 
 std::optional<QString> Reservations::patronName(int kind, const QString& codeText) {
     const std::optional<int> code = patronCode(codeText);
     if (!code)
         return std::nullopt;
-    QString sql;
-    switch (kind) {
-    case 1:
-        sql = QStringLiteral("select nome from alu where cod_alu=:Codigo");
-        break;
-    case 2:
-        sql = QStringLiteral("select nome from prof where cod_prof=:Codigo");
-        break;
-    case 3:
-        sql = QStringLiteral("select nome from func where cod_func=:Codigo");
-        break;
-    default:
-        return std::nullopt;
-    }
-    QSqlQuery q = m_db.exec(sql, {{QStringLiteral("Codigo"), *code}});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+    return m_directory.patronName(kind, *code);
 }
 
 std::optional<Reservations::Copy> Reservations::readCopy(int codigoTombo) {

@@ -3,6 +3,7 @@
 #include "circulation/loan_rows.h"
 #include "circulation/reservation_queue.h"
 #include "data/database.h"
+#include "patrons/patron_directory.h"
 
 #include <QList>
 #include <QString>
@@ -11,12 +12,6 @@
 namespace nuvo {
 
 class Session;
-
-// A patron offered by the reservation window's search list.
-struct PatronChoice {
-    int codigo = 0;
-    QString nome;
-};
 
 // What became of "OK" in the reservation window.
 struct ReserveOutcome {
@@ -55,9 +50,9 @@ public:
     explicit Reservations(Session& session);
 
     // The patron kinds of `BIB_TipoUsuario`.
-    QList<PatronKind> kinds();
-    // Patrons of a kind for the search panel, by name; none for a kind the library does not
-    // know how to look up (1 student, 2 teacher, 3 staff are).
+    QList<PatronKindRow> kinds();
+    // Patrons of a kind for the search panel, by name, students of every year; none for a kind
+    // without a patron table.
     std::optional<QList<PatronChoice>> searchList(int kind);
     // The patron's name, or none when no patron of that kind has the code. No enrolment is
     // needed: a student of any year may reserve.
@@ -78,6 +73,7 @@ private:
 
     Session& m_session;
     Database& m_db;
+    PatronDirectory m_directory;
 };
 
 } // namespace nuvo

@@ -1,8 +1,6 @@
-// Returns and renewals of the patron's open loans at the loan desk, and the fines that returns
-// write.
+#include "circulation/return_rules.h"
 
-#include "circulation/loan_desk.h"
-
+#include "circulation/calendar.h"
 #include "core/session.h"
 
 #include <QSqlQuery>
@@ -10,8 +8,6 @@
 namespace nuvo {
 
 namespace {
-
-constexpr int studentKind = Calendar::studentKind;
 
 // The loan of the row whose box was ticked or cleared; null when the row is out of range, or
 // when the other box's action was done in this visit: a copy is not both renewed and returned in
@@ -32,37 +28,21 @@ CurrentLoanRow* loanForBox(QList<CurrentLoanRow>& loans, int row, bool CurrentLo
 
 } // namespace
 
-// A copy whose location does not apply fines never yields one.
-bool LoanDesk::copyLocationFines(int codigoTombo) {
-    return returnsRow(QStringLiteral("select AplicaMulta from bib_exemplar e, bib_Localizacao l\n"
-                                     "where e.CodigoLocalizacao=l.CodigoLocalizacao and "
-                                     "l.AplicaMulta=1 and\n"
-                                     "e.CodigoTombo=:CodigoTombo"),
-                      {{QStringLiteral("CodigoTombo"), codigoTombo}});
+ReturnRules::ReturnRules(Session& session, const Calendar& calendar, DeskVisit& visit)
+    : m_session(session), m_db(session.BASE), m_calendar(calendar), m_visit(visit),
+      m_fines(session.BASE) {}
+
+QDate ReturnRules::today() const {
+    return m_session.clock.today();
 }
 
-// Working days late times the fine per day of the term selected now (not the one the loan was
-// made under). A student is fined when the grade of the class of the year applies fines, or
-// when the student has no enrolment in the year.
-double LoanDesk::fineOfReturn(const CurrentLoanRow& row) {
-    if (!copyLocationFines(row.CodigoTombo))
-        return 0;
-    const double fine = row.DiasDeAtraso * m_term.MultaDia;
-    if (m_kind != studentKind)
-        return fine;
-    const QString grade =
-        QStringLiteral("select AplicaMulta from  turma t, serie s, matric m where\n"
-                       "t.cod_turma=m.cod_turma and t.cod_serie=s.cod_serie and m.ano=:ano and "
-                       "m.cod_alu=:Codigo and ");
-    const Params p{{QStringLiteral("ano"), m_session.school_year},
-                   {QStringLiteral("Codigo"), m_patronCode}};
-    if (!returnsRow(grade + QStringLiteral("m.especial=0"), p))
-        return fine;
-    return returnsRow(grade + QStringLiteral("AplicaMulta=1 and m.especial=0"), p) ? fine : 0;
+double ReturnRules::fineOfReturn(const CurrentLoanRow& row) {
+    return m_fines.returnFine(m_visit.kind, m_visit.patronCode, m_session.school_year,
+                              row.CodigoTombo, row.DiasDeAtraso, m_visit.term.MultaDia);
 }
 
 // The loan closed with its fine and the copy back on the shelf; the caller holds the transaction.
-void LoanDesk::writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine) {
+void ReturnRules::writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine) {
     m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=:Data, "
                                 "ValorMulta=:Multa where CodigoRetirada=:CodigoRetirada"),
                  {{QStringLiteral("Data"), day},
@@ -73,8 +53,8 @@ void LoanDesk::writeReturn(const CurrentLoanRow& loan, const QDate& day, double 
                  {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
 }
 
-void LoanDesk::returnRow(int row, bool ticked) {
-    CurrentLoanRow* const found = loanForBox(m_currentLoans, row, &CurrentLoanRow::devol,
+void ReturnRules::returnRow(int row, bool ticked) {
+    CurrentLoanRow* const found = loanForBox(m_visit.currentLoans, row, &CurrentLoanRow::devol,
                                              &CurrentLoanRow::renov, &CurrentLoanRow::renewed);
     if (!found)
         return;
@@ -97,9 +77,10 @@ void LoanDesk::returnRow(int row, bool ticked) {
 }
 
 // Shows why the loan cannot be renewed now; false when it can.
-bool LoanDesk::renewalRefused(const CurrentLoanRow& loan) {
+bool ReturnRules::renewalRefused(const CurrentLoanRow& loan) {
     if (loan.consultaLocal) {
-        m_session.prompter().show(QStringLiteral("Consulta Local!\rNão será possível a renovação."));
+        m_session.prompter().show(
+            QStringLiteral("Consulta Local!\rNão será possível a renovação."));
         return true;
     }
     if (loan.DiasDeAtraso > 0) {
@@ -114,32 +95,33 @@ bool LoanDesk::renewalRefused(const CurrentLoanRow& loan) {
     }
     // Renewals may carry the due date up to a number of calendar days after checkout; the last
     // renewal allowed may take it beyond.
-    if (m_term.LimiteRenovaMultiplas > 0) {
+    if (m_visit.term.LimiteRenovaMultiplas > 0) {
         const int days =
             m_db.scalar(QStringLiteral("select coalesce(datediff_days(DataRetirada, "
                                        "DataPrevistaDevolucao),0) as dias from bib_retirada "
                                        "where CodigoRetirada=:CodigoRetirada"),
                         {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}})
                 .toInt();
-        if (days >= m_term.LimiteRenovaMultiplas) {
+        if (days >= m_visit.term.LimiteRenovaMultiplas) {
             m_session.prompter().show(
                 QStringLiteral("Renovações esgotadas pelo Limite estabelecido!"));
             return true;
         }
     }
     // Any reservation blocks the renewal, one by this same patron included.
-    if (returnsRow(QStringLiteral("select CodigoReserva from bib_reserva where "
-                                  "CodigoTombo=:CodigoTombo"),
-                   {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}})) {
+    if (m_db.exec(QStringLiteral("select CodigoReserva from bib_reserva where "
+                                 "CodigoTombo=:CodigoTombo"),
+                  {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}})
+            .next()) {
         m_session.prompter().show(QStringLiteral("Exemplar Reservado!"),
-                                QStringLiteral("- RESERVA -"), MessageIcon::Information);
+                                  QStringLiteral("- RESERVA -"), MessageIcon::Information);
         return true;
     }
     return false;
 }
 
-void LoanDesk::renewRow(int row, bool ticked) {
-    CurrentLoanRow* const found = loanForBox(m_currentLoans, row, &CurrentLoanRow::renov,
+void ReturnRules::renewRow(int row, bool ticked) {
+    CurrentLoanRow* const found = loanForBox(m_visit.currentLoans, row, &CurrentLoanRow::renov,
                                              &CurrentLoanRow::devol, &CurrentLoanRow::returned);
     if (!found)
         return;
@@ -147,7 +129,7 @@ void LoanDesk::renewRow(int row, bool ticked) {
     if (ticked && !loan.renewed() && !renewalRefused(loan)) {
         const QDate day = today();
         // Plain calendar days: weekends and holidays do not move a renewal's due date.
-        const QDate newDue = day.addDays(m_term.LimiteRenova);
+        const QDate newDue = day.addDays(m_visit.term.LimiteRenova);
         bool renewedToday = false;
         try {
             Transaction transaction(m_db);
@@ -185,15 +167,13 @@ void LoanDesk::renewRow(int row, bool ticked) {
     loan.renov = loan.renewed();
 }
 
-// Returns every row not renewed in this visit, with the fine the desk's fines-apply flag allows.
-// No return audit row is written; rows already returned are written again with today's date.
-void LoanDesk::returnAll() {
+void ReturnRules::returnAll() {
     const QDate day = today();
-    for (CurrentLoanRow& loan : m_currentLoans) {
+    for (CurrentLoanRow& loan : m_visit.currentLoans) {
         if (loan.renov)
             continue;
-        const double fine = m_finesApply && copyLocationFines(loan.CodigoTombo)
-                                ? loan.DiasDeAtraso * m_term.MultaDia
+        const double fine = m_fines.finedUnderDeskFlag(m_visit.finesApply, loan.CodigoTombo)
+                                ? FinePolicy::amount(loan.DiasDeAtraso, m_visit.term.MultaDia)
                                 : 0;
         Transaction transaction(m_db);
         writeReturn(loan, day, fine);
@@ -205,8 +185,7 @@ void LoanDesk::returnAll() {
     }
 }
 
-// The first patron waiting for the copy gets it held until the next working day.
-void LoanDesk::holdEarliestReservation(int codigoTombo) {
+void ReturnRules::holdEarliestReservation(int codigoTombo) {
     const QVariant earliest =
         m_db.scalar(QStringLiteral("select CodigoReserva from bib_reserva where "
                                    "CodigoTombo=:CodigoTombo order by DataReserva, CodigoReserva"),
@@ -217,6 +196,40 @@ void LoanDesk::holdEarliestReservation(int codigoTombo) {
                                 "CodigoReserva=:CodigoReserva"),
                  {{QStringLiteral("Data"), m_calendar.dueDate(1, today())},
                   {QStringLiteral("CodigoReserva"), earliest}});
+}
+
+QVariant ReturnRules::dueDateBeforeRenewal(const CurrentLoanRow& row) {
+    return m_db.scalar(QStringLiteral("select DataPrevista from bib_renovacao where "
+                                      "CodigoRetirada=:CodigoRetirada and "
+                                      "DataRenovacao=:Data"),
+                       {{QStringLiteral("CodigoRetirada"), row.CodigoRetirada},
+                        {QStringLiteral("Data"), row.DataRenovacao}});
+}
+
+void ReturnRules::undoRenewal(const CurrentLoanRow& row, const QVariant& dueDateBefore) {
+    const Params loan{{QStringLiteral("CodigoRetirada"), row.CodigoRetirada}};
+    Params renewal = loan;
+    renewal.insert(QStringLiteral("data"), row.DataRenovacao);
+    m_db.execute(QStringLiteral("delete from bib_renovacao where "
+                                "CodigoRetirada=:CodigoRetirada and DataRenovacao=:data"),
+                 renewal);
+    // Without its renewal row the due date before the renewal is unknown: it stays.
+    if (!dueDateBefore.isNull()) {
+        Params due = loan;
+        due.insert(QStringLiteral("Data"), dueDateBefore);
+        m_db.execute(QStringLiteral("update bib_retirada set DataPrevistaDevolucao=:Data "
+                                    "where CodigoRetirada=:CodigoRetirada"),
+                     due);
+    }
+}
+
+void ReturnRules::undoReturn(const CurrentLoanRow& row) {
+    m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=null, "
+                                "ValorMulta=0 where CodigoRetirada=:CodigoRetirada"),
+                 {{QStringLiteral("CodigoRetirada"), row.CodigoRetirada}});
+    m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=2 where "
+                                "CodigoTombo=:CodigoTombo"),
+                 {{QStringLiteral("CodigoTombo"), row.CodigoTombo}});
 }
 
 } // namespace nuvo

@@ -1,4 +1,5 @@
 #include "circulation/calendar.h"
+#include "patrons/patron_kind.h"
 #include "support/session_fixture.h"
 
 #include <initializer_list>
@@ -173,7 +174,7 @@ TEST_F(CalendarTest, CertificateDayOnAHolidayIsStillTakenOff) {
     Calendar calendar(session());
     EXPECT_EQ(calendar.certificateDays(7, d(2024, 3, 4), d(2024, 3, 11)), 1);
     session().clock.pin(d(2024, 3, 11));
-    EXPECT_EQ(calendar.daysLate(Calendar::studentKind, 7, d(2024, 3, 4)), 3);
+    EXPECT_EQ(calendar.daysLate(kindCode(PatronKind::Student), 7, d(2024, 3, 4)), 3);
     EXPECT_EQ(prompts().shownTexts(), QStringList{"Encontrei dias em atestado e descontei"});
 }
 

@@ -452,3 +452,37 @@ TEST_F(LoanDeskCheckout, TheDueDateOfANewLoanCanBeChangedToAnyDate) {
     EXPECT_FALSE(desk->askDueDate(0));
     EXPECT_EQ(desk->newLoans().at(0).DataDevolucao, QDate(2024, 4, 2));
 }
+
+// The checkout rules need only the session, a calendar and a visit: no desk.
+TEST_F(LoanDeskCheckout, TheRulesWorkOnAVisitWithoutTheDesk) {
+    Calendar calendar(session());
+    DeskVisit visit;
+    visit.kind = 1;
+    visit.codeText = "501";
+    visit.patronLoaded = true;
+    visit.patronCode = studentFined;
+    visit.term.CodigoPrazo = studentWeek;
+    visit.term.prazo = 7;
+    visit.term.LimiteEmp = 2;
+    visit.term.LimiteArea = 2;
+    ReturnRules returns(session(), calendar, visit);
+    CheckoutRules checkout(session(), calendar, visit, returns);
+
+    EXPECT_EQ(checkout.enter(1001).result, CopyEntry::Result::Lent);
+    ASSERT_EQ(visit.newLoans.size(), 1);
+    EXPECT_EQ(visit.newLoans.at(0).DataDevolucao, QDate(2024, 3, 20));
+    EXPECT_EQ(visit.copyLabel, "DOM CASMURRO V.1");
+    EXPECT_EQ(copyStatus(1001), 2);
+
+    reserve(1011, 2, teacher, QDateTime({2024, 3, 1}, {8, 0}));
+    QList<int> queuesShown;
+    checkout.openReservationList = [&](int tombo) { queuesShown << tombo; };
+    prompts().queueAnswer(true);
+    EXPECT_EQ(checkout.enter(1011).result, CopyEntry::Result::Refused);
+    EXPECT_EQ(queuesShown, QList<int>{1011});
+    EXPECT_TRUE(visit.copyLabel.isEmpty());
+
+    checkout.cancelNewLoan(0);
+    EXPECT_TRUE(visit.newLoans.isEmpty());
+    EXPECT_EQ(copyStatus(1001), 1);
+}

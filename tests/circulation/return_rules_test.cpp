@@ -256,3 +256,34 @@ TEST_F(LoanDeskReturns, ReturnAllFinesAStudentOnlyWhenTheGradeDoes) {
     EXPECT_EQ(loanDate(loan, "DataDevolucao"), today());
     EXPECT_DOUBLE_EQ(loanValue(loan, "ValorMulta").toDouble(), 0.0);
 }
+
+// The return rules need only the session, a calendar and a visit: no desk.
+TEST_F(LoanDeskReturns, TheRulesWorkOnAVisitWithoutTheDesk) {
+    const int loan = lend(1001, 2, teacher, {2024, 3, 1}, {2024, 3, 8}, teacherTerm);
+    Calendar calendar(session());
+    DeskVisit visit;
+    visit.kind = 2;
+    visit.patronLoaded = true;
+    visit.patronCode = teacher;
+    visit.term.MultaDia = 0.5;
+    CurrentLoanRow row;
+    row.CodigoRetirada = loan;
+    row.CodigoTombo = 1001;
+    row.DataPrevista = {2024, 3, 8};
+    row.DiasDeAtraso = 3;
+    visit.currentLoans = {row};
+    ReturnRules returns(session(), calendar, visit);
+
+    EXPECT_DOUBLE_EQ(returns.fineOfReturn(row), 1.5);
+    returns.returnRow(0, true);
+    EXPECT_TRUE(visit.currentLoans.at(0).devol);
+    EXPECT_DOUBLE_EQ(visit.currentLoans.at(0).ValorMulta, 1.5);
+    EXPECT_DOUBLE_EQ(loanValue(loan, "ValorMulta").toDouble(), 1.5);
+    EXPECT_EQ(copyStatus(1001), 1);
+
+    Transaction transaction(session().BASE);
+    returns.undoReturn(visit.currentLoans.at(0));
+    transaction.commit();
+    EXPECT_TRUE(loanValue(loan, "DataDevolucao").isNull());
+    EXPECT_EQ(copyStatus(1001), 2);
+}

@@ -1,14 +1,13 @@
 #include "circulation/receipts/app_notice.h"
 
 #include "core/session.h"
+#include "patrons/patron_kind.h"
 
 #include <QStringList>
 
 namespace nuvo {
 
 namespace {
-
-constexpr int studentKind = 1;
 
 QString numbered(int n, const ReceiptRow& row) {
     return QString::number(n) + QStringLiteral(") ") + QString::number(row.CodigoTombo) +
@@ -106,7 +105,7 @@ QString AppNotice::text(const ReceiptContent& content) {
 }
 
 int AppNotice::queue(const ReceiptContent& content) {
-    if (content.CodigoTipoUsuario != studentKind)
+    if (!isStudent(content.CodigoTipoUsuario))
         return 0;
     Database& db = m_session.BASE;
     if (!db.exec(QStringLiteral("select * from bib where notifica_app=1")).next())

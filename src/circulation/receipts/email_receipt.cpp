@@ -2,6 +2,7 @@
 
 #include "common/text_routines.h"
 #include "core/session.h"
+#include "patrons/patron_directory.h"
 
 #include <QStringList>
 
@@ -18,19 +19,11 @@ QString numbered(int n, const ReceiptRow& row) {
 } // namespace
 
 QString EmailReceipt::address(const ReceiptContent& content) {
-    static const char* const byKind[] = {
-        "select email from alu a where cod_alu=:codigo",
-        "select email from prof where cod_prof=:codigo",
-        "select email from func where cod_func=:codigo",
-    };
     bool isNumber = false;
     const int code = content.patronCode.toInt(&isNumber);
-    if (!isNumber || content.CodigoTipoUsuario < 1 || content.CodigoTipoUsuario > 3)
+    if (!isNumber)
         return {};
-    return m_session.BASE
-        .scalar(QString::fromLatin1(byKind[content.CodigoTipoUsuario - 1]),
-                {{QStringLiteral("codigo"), code}})
-        .toString();
+    return PatronDirectory(m_session.BASE).patronEmail(content.CodigoTipoUsuario, code);
 }
 
 QString EmailReceipt::html(const Session& session, const ReceiptContent& content) {

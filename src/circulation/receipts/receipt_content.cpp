@@ -1,26 +1,13 @@
 #include "circulation/receipts/receipt_content.h"
 
 #include "common/date_text.h"
+#include "fines/fine_policy.h"
 #include "reports/engine/display_format.h"
 #include "core/session.h"
 
 #include <QThread>
 
 namespace nuvo {
-
-namespace {
-
-bool locationFines(Database& db, int codigoTombo) {
-    return db
-        .exec(QStringLiteral("select AplicaMulta from bib_exemplar e, bib_Localizacao l\n"
-                             "where e.CodigoLocalizacao=l.CodigoLocalizacao and l.AplicaMulta=1 "
-                             "and\n"
-                             "e.CodigoTombo=:CodigoTombo"),
-              {{QStringLiteral("CodigoTombo"), codigoTombo}})
-        .next();
-}
-
-} // namespace
 
 void blockFor(int milliseconds) {
     QThread::msleep(static_cast<unsigned long>(milliseconds));
@@ -45,13 +32,16 @@ ReceiptContent ReceiptContent::from(Session& session, const ConfirmedTransaction
     for (const CurrentLoanRow& loan : done.renewed())
         content.renewals.append(
             {loan.CodigoTombo, loan.Titulo, {}, dayText(loan.DataPrevista), false, {}});
+    // Fines as "Devolver Todos" judges them: by the desk's fines-apply flag, with the fine per
+    // day of the term selected at confirmation.
+    FinePolicy fines(session.BASE);
     for (const CurrentLoanRow& loan : done.returned()) {
         ReceiptRow row{loan.CodigoTombo, loan.Titulo, {}, {}, false, {}};
-        if (done.finesApply && loan.DiasDeAtraso > 0 &&
-            locationFines(session.BASE, loan.CodigoTombo))
-            row.fine = ReceiptFine{loan.DiasDeAtraso,
-                                   report::formatNumber(loan.DiasDeAtraso * done.MultaDia,
-                                                        QStringLiteral("0.00"), session.locale)};
+        if (loan.DiasDeAtraso > 0 && fines.finedUnderDeskFlag(done.finesApply, loan.CodigoTombo))
+            row.fine = ReceiptFine{
+                loan.DiasDeAtraso,
+                report::formatNumber(FinePolicy::amount(loan.DiasDeAtraso, done.MultaDia),
+                                     QStringLiteral("0.00"), session.locale)};
         content.returns.append(row);
     }
     return content;

@@ -314,7 +314,7 @@ bool LoanDeskWindow::start() {
     const bool opened = guarded(m_session, [this] { m_desk.open(); });
     {
         const QSignalBlocker quiet(m_kind);
-        for (const PatronKind& kind : m_desk.kinds())
+        for (const PatronKindRow& kind : m_desk.kinds())
             m_kind->addItem(kind.Descricao, kind.CodigoTipoUsuario);
     }
     refresh();

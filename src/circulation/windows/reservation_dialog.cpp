@@ -16,12 +16,6 @@
 
 namespace nuvo {
 
-namespace {
-
-constexpr int studentKind = 1;
-
-} // namespace
-
 ReservationDialog::ReservationDialog(Session& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_rules(session) {
     setObjectName(QStringLiteral("ReservationDialog"));
@@ -108,10 +102,10 @@ ReservationDialog::ReservationDialog(Session& session, QWidget* parent)
 
     guarded(m_session, [this] {
         const QSignalBlocker quiet(m_kind);
-        for (const PatronKind& kind : m_rules.kinds())
+        for (const PatronKindRow& kind : m_rules.kinds())
             m_kind->addItem(kind.Descricao, kind.CodigoTipoUsuario);
     });
-    m_kind->setCurrentIndex(m_kind->findData(studentKind));
+    m_kind->setCurrentIndex(m_kind->findData(kindCode(PatronKind::Student)));
     kindChanged();
     m_code->setFocus();
 }

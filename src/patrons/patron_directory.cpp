@@ -1,0 +1,172 @@
+#include "patrons/patron_directory.h"
+
+#include <QSqlQuery>
+
+namespace nuvo {
+
+QString DeskPatron::label() const {
+    return isStudent(kind) ? nome + QStringLiteral(" - ") + turma : nome;
+}
+
+QList<PatronKindRow> PatronDirectory::kinds() {
+    QList<PatronKindRow> kinds;
+    QSqlQuery q = m_db.exec(QStringLiteral(
+        "select CodigoTipoUsuario, Descricao from BIB_TipoUsuario order by CodigoTipoUsuario"));
+    while (q.next())
+        kinds.append({q.value(0).toInt(), q.value(1).toString()});
+    return kinds;
+}
+
+std::optional<DeskPatron> PatronDirectory::enrolledPatron(int kind, int code,
+                                                          const QString& schoolYear) {
+    const std::optional<PatronKind> known = patronKind(kind);
+    if (!known)
+        return std::nullopt;
+    QString sql;
+    switch (*known) {
+    case PatronKind::Student:
+        sql = QStringLiteral("select nome, cod_turma as turma from alu, matric "
+                             "where matric.cod_alu=alu.cod_alu and matric.ano=:ano and "
+                             "matric.especial=0 and alu.cod_alu=:Codigo");
+        break;
+    case PatronKind::Teacher:
+        sql = QStringLiteral("select nome from prof where cod_prof=:Codigo");
+        break;
+    case PatronKind::Staff:
+        sql = QStringLiteral("select nome from func where cod_func=:Codigo");
+        break;
+    }
+    QSqlQuery q =
+        m_db.exec(sql, {{QStringLiteral("Codigo"), code}, {QStringLiteral("ano"), schoolYear}});
+    if (!q.next())
+        return std::nullopt;
+    DeskPatron patron{kind, code, q.value(0).toString(), {}};
+    if (*known == PatronKind::Student)
+        patron.turma = q.value(1).toString();
+    return patron;
+}
+
+std::optional<DeskPatron> PatronDirectory::studentByCard(const QString& card,
+                                                         const QString& schoolYear) {
+    try {
+        QSqlQuery q =
+            m_db.exec(QStringLiteral("select a.nome, m.cod_turma as turma, m.cod_alu from alu a, "
+                                     "alu_carteira ac, matric m where\n"
+                                     "m.ano=:ano and m.status=1 and m.especial=0 and "
+                                     "m.cod_alu=a.cod_alu and ac.cod_alu=a.cod_alu and "
+                                     "ac.carteira=:carteira and ac.ativo=1"),
+                      {{QStringLiteral("ano"), schoolYear}, {QStringLiteral("carteira"), card}});
+        if (!q.next())
+            return std::nullopt;
+        return DeskPatron{kindCode(PatronKind::Student), q.value(2).toInt(), q.value(0).toString(),
+                          q.value(1).toString()};
+    } catch (const DatabaseError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QList<PatronEntry>> PatronDirectory::enrolledSearchList(int kind,
+                                                                      const QString& schoolYear) {
+    const std::optional<PatronKind> known = patronKind(kind);
+    if (!known)
+        return std::nullopt;
+    QString sql;
+    switch (*known) {
+    case PatronKind::Student:
+        sql = QStringLiteral(
+            "select a.cod_alu as codigo, nome_sem_acento as nome, email, a.status, m.cod_turma "
+            "from alu a, matric m where m.cod_alu=a.cod_alu and m.ano=:ano and m.especial=0 "
+            "order by nome");
+        break;
+    case PatronKind::Teacher:
+        sql = QStringLiteral("select cod_prof as codigo, nome, email, situacao as status, "
+                             "funcao as cod_turma from prof order by nome");
+        break;
+    case PatronKind::Staff:
+        sql = QStringLiteral("select cod_func as codigo, nome, email, situacao as status, "
+                             "funcao as cod_turma from func order by nome");
+        break;
+    }
+    QList<PatronEntry> patrons;
+    QSqlQuery q = m_db.exec(sql, {{QStringLiteral("ano"), schoolYear}});
+    while (q.next())
+        patrons.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3), q.value(4).toString()});
+    return patrons;
+}
+
+QByteArray PatronDirectory::studentPhoto(int codAlu) {
+    if (!m_db.exec(QStringLiteral("select fotos_db from esc where fotos_db=1")).next())
+        return {};
+    return m_db
+        .scalar(QStringLiteral("select foto from alu where cod_alu=:cod_alu and foto is not null"),
+                {{QStringLiteral("cod_alu"), codAlu}})
+        .toByteArray();
+}
+
+std::optional<QString> PatronDirectory::patronName(int kind, int code) {
+    const std::optional<PatronKind> known = patronKind(kind);
+    if (!known)
+        return std::nullopt;
+    QString sql;
+    switch (*known) {
+    case PatronKind::Student:
+        sql = QStringLiteral("select nome from alu where cod_alu=:Codigo");
+        break;
+    case PatronKind::Teacher:
+        sql = QStringLiteral("select nome from prof where cod_prof=:Codigo");
+        break;
+    case PatronKind::Staff:
+        sql = QStringLiteral("select nome from func where cod_func=:Codigo");
+        break;
+    }
+    QSqlQuery q = m_db.exec(sql, {{QStringLiteral("Codigo"), code}});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+std::optional<QList<PatronChoice>> PatronDirectory::everyPatronByName(int kind) {
+    const std::optional<PatronKind> known = patronKind(kind);
+    if (!known)
+        return std::nullopt;
+    QString sql;
+    switch (*known) {
+    case PatronKind::Student:
+        sql = QStringLiteral(
+            "select cod_alu as codigo, nome_sem_acento as nome from alu order by nome");
+        break;
+    case PatronKind::Teacher:
+        sql = QStringLiteral("select cod_prof as codigo, nome from prof order by nome");
+        break;
+    case PatronKind::Staff:
+        sql = QStringLiteral("select cod_func as codigo, nome from func order by nome");
+        break;
+    }
+    QList<PatronChoice> patrons;
+    QSqlQuery q = m_db.exec(sql);
+    while (q.next())
+        patrons.append({q.value(0).toInt(), q.value(1).toString()});
+    return patrons;
+}
+
+QString PatronDirectory::patronEmail(int kind, int code) {
+    const std::optional<PatronKind> known = patronKind(kind);
+    if (!known)
+        return {};
+    QString sql;
+    switch (*known) {
+    case PatronKind::Student:
+        sql = QStringLiteral("select email from alu a where cod_alu=:codigo");
+        break;
+    case PatronKind::Teacher:
+        sql = QStringLiteral("select email from prof where cod_prof=:codigo");
+        break;
+    case PatronKind::Staff:
+        sql = QStringLiteral("select email from func where cod_func=:codigo");
+        break;
+    }
+    return m_db.scalar(sql, {{QStringLiteral("codigo"), code}}).toString();
+}
+
+} // namespace nuvo
