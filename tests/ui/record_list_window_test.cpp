@@ -1,3 +1,4 @@
+#include "circulation/holiday_list.h"
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
 #include "ui/record_list_window.h"
@@ -91,6 +92,26 @@ struct ListCase {
 };
 
 const ListCase listCases[] = {
+    {"holidays",
+     [] { return holidayList(); },
+     {"insert into bib_feriados (dia, mes) values (1, 5)",
+      "insert into bib_feriados (dia, mes) values (25, 12)"},
+     "select dia, mes from bib_feriados order by mes, dia",
+     {"15", "11"},
+     {},
+     {"1|5", "15|11", "25|12"},
+     {"25", "12"},
+     "O feriado 25/12 já está cadastrado.",
+     0,
+     0,
+     "2",
+     {"2|5", "15|11", "25|12"},
+     -1,
+     {},
+     {"2|5", "25|12"},
+     "update bib_feriados set dia = 4 where dia = 2 and mes = 5",
+     {"4|5", "25|12"},
+     {"25|12"}},
     {"authors",
      authorList,
      {"insert into bib_autor (CodigoAutor, Nome, NomeAutorFiltrado) "
