@@ -18,6 +18,13 @@ bool DatabaseError::isUniqueViolation() const {
     return m_error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
 }
 
+bool DatabaseError::isForeignKeyViolation() const {
+    const QString code = m_error.nativeErrorCode();
+    if (code == QLatin1String("23503") || code == QLatin1String("787"))
+        return true;
+    return m_error.databaseText().contains(QLatin1String("FOREIGN KEY constraint failed"));
+}
+
 bool DatabaseError::isConnectionLost() const {
     if (m_error.type() == QSqlError::ConnectionError)
         return true;

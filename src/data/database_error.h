@@ -14,6 +14,8 @@ public:
     const QSqlError& error() const { return m_error; }
     QString text() const;
     bool isUniqueViolation() const;
+    // A row still referred to by another table's foreign key.
+    bool isForeignKeyViolation() const;
     bool isConnectionLost() const;
 
 private:

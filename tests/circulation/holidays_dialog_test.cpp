@@ -1,6 +1,8 @@
-#include "circulation/holiday_rows.h"
+#include "circulation/holiday_list.h"
 #include "circulation/windows/holidays_dialog.h"
+#include "support/find_by_name.h"
 #include "support/session_fixture.h"
+#include "ui/record_model.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,6 +17,22 @@ using nuvo::test::SessionTest;
 namespace {
 
 using DayMonth = std::pair<int, int>;
+
+constexpr int DiaColumn = 0;
+constexpr int MesColumn = 1;
+
+QTableView* gridOf(const HolidaysDialog& w) {
+    return test::byName<QTableView>(&w, "grid");
+}
+RecordModel* rowsOf(const HolidaysDialog& w) {
+    return qobject_cast<RecordModel*>(gridOf(w)->model());
+}
+QPushButton* addButtonOf(const HolidaysDialog& w) {
+    return test::byName<QPushButton>(&w, "add");
+}
+QPushButton* deleteButtonOf(const HolidaysDialog& w) {
+    return test::byName<QPushButton>(&w, "delete");
+}
 
 } // namespace
 
@@ -49,7 +67,7 @@ protected:
     }
     QList<DayMonth> shown(const HolidaysDialog& w) {
         QList<DayMonth> rows;
-        HolidayRows* model = w.rows();
+        RecordModel* model = rowsOf(w);
         for (int r = 0; r < model->rowCount(); ++r)
             rows.append({model->index(r, 0).data().toInt(), model->index(r, 1).data().toInt()});
         return rows;
@@ -64,7 +82,7 @@ protected:
     // Types into the current cell, opening its editor first when needed, and leaves the cell
     // with `key` (Tab goes on to the next cell, Return stays).
     void type(HolidaysDialog& w, const QString& text, Qt::Key key = Qt::Key_Tab) {
-        QTableView* grid = w.grid();
+        QTableView* grid = gridOf(w);
         if (!grid->indexWidget(grid->currentIndex()))
             grid->edit(grid->currentIndex());
         auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
@@ -77,12 +95,12 @@ protected:
         QTest::keyClick(editor, key);
     }
     void addRow(HolidaysDialog& w, const QString& dia, const QString& mes) {
-        QTest::mouseClick(w.addButton(), Qt::LeftButton);
+        QTest::mouseClick(addButtonOf(w), Qt::LeftButton);
         type(w, dia);
         type(w, mes, Qt::Key_Return);
     }
     void moveTo(HolidaysDialog& w, int row) {
-        w.grid()->setCurrentIndex(w.rows()->index(row, HolidayRows::DiaColumn));
+        gridOf(w)->setCurrentIndex(rowsOf(w)->index(row, DiaColumn));
     }
     QStringList messages() const { return prompts().shownTexts(); }
 };
@@ -92,28 +110,28 @@ TEST_F(HolidaysDialogTest, ShowsTheHolidaysByMonthAndDay) {
     auto w = openWindow();
     EXPECT_EQ(w->windowTitle(), "Feriados / Recessos");
     EXPECT_TRUE(w->isModal());
-    EXPECT_EQ(w->rows()->headerData(0, Qt::Horizontal).toString(), "Dia:");
-    EXPECT_EQ(w->rows()->headerData(1, Qt::Horizontal).toString(), "Mês:");
+    EXPECT_EQ(rowsOf(*w)->headerData(0, Qt::Horizontal).toString(), "Dia:");
+    EXPECT_EQ(rowsOf(*w)->headerData(1, Qt::Horizontal).toString(), "Mês:");
     EXPECT_EQ(shown(*w), (QList<DayMonth>{{21, 4}, {1, 5}, {7, 9}, {25, 12}}));
-    EXPECT_EQ(w->addButton()->text(), "Adicionar");
-    EXPECT_EQ(w->deleteButton()->text(), "Excluir");
+    EXPECT_EQ(addButtonOf(*w)->text(), "Adicionar");
+    EXPECT_EQ(deleteButtonOf(*w)->text(), "Excluir");
 }
 
 TEST_F(HolidaysDialogTest, AddedRowIsStoredWhenTheCursorLeavesIt) {
     addHolidays({{25, 12}});
     auto w = openWindow();
-    QTest::mouseClick(w->addButton(), Qt::LeftButton);
-    EXPECT_EQ(w->grid()->currentIndex(), w->rows()->index(1, HolidayRows::DiaColumn));
-    EXPECT_NE(w->grid()->indexWidget(w->grid()->currentIndex()), nullptr) << "typing in Dia:";
+    QTest::mouseClick(addButtonOf(*w), Qt::LeftButton);
+    EXPECT_EQ(gridOf(*w)->currentIndex(), rowsOf(*w)->index(1, DiaColumn));
+    EXPECT_NE(gridOf(*w)->indexWidget(gridOf(*w)->currentIndex()), nullptr) << "typing in Dia:";
     type(*w, "15");
-    EXPECT_EQ(w->grid()->currentIndex(), w->rows()->index(1, HolidayRows::MesColumn));
+    EXPECT_EQ(gridOf(*w)->currentIndex(), rowsOf(*w)->index(1, MesColumn));
     type(*w, "11", Qt::Key_Return);
     EXPECT_EQ(stored(), (QList<DayMonth>{{25, 12}})) << "still on the row";
     moveTo(*w, 0);
     EXPECT_EQ(stored(), (QList<DayMonth>{{15, 11}, {25, 12}}));
     // "Adicionar" stores the row being added before it appends the next one.
     addRow(*w, "2", "11");
-    QTest::mouseClick(w->addButton(), Qt::LeftButton);
+    QTest::mouseClick(addButtonOf(*w), Qt::LeftButton);
     EXPECT_EQ(stored(), (QList<DayMonth>{{2, 11}, {15, 11}, {25, 12}}));
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 }
@@ -151,11 +169,11 @@ TEST_F(HolidaysDialogTest, ARowThatCannotBeStoredKeepsTheCursorUntilCorrected) {
     addRow(*w, "25", "12");
     moveTo(*w, 0);
     EXPECT_EQ(messages(), QStringList{"O feriado 25/12 já está cadastrado."});
-    EXPECT_EQ(w->grid()->currentIndex().row(), 1);
+    EXPECT_EQ(gridOf(*w)->currentIndex().row(), 1);
     EXPECT_EQ(stored(), (QList<DayMonth>{{25, 12}}));
 
     prompts().clearShown();
-    w->grid()->setCurrentIndex(w->rows()->index(1, HolidayRows::MesColumn));
+    gridOf(*w)->setCurrentIndex(rowsOf(*w)->index(1, MesColumn));
     type(*w, "11", Qt::Key_Return);
     moveTo(*w, 0);
     EXPECT_TRUE(messages().isEmpty());
@@ -167,9 +185,9 @@ TEST_F(HolidaysDialogTest, EditingAStoredRowChangesItOnlyWhenTheResultIsValid) {
     auto w = openWindow();
     // 1/5 -> 25/12 would repeat a holiday; 1/5 -> 31/4 is no date. Both leave 1/5 stored.
     moveTo(*w, 0);
-    w->grid()->setCurrentIndex(w->rows()->index(0, HolidayRows::MesColumn));
+    gridOf(*w)->setCurrentIndex(rowsOf(*w)->index(0, MesColumn));
     type(*w, "12", Qt::Key_Return);
-    w->grid()->setCurrentIndex(w->rows()->index(0, HolidayRows::DiaColumn));
+    gridOf(*w)->setCurrentIndex(rowsOf(*w)->index(0, DiaColumn));
     type(*w, "25", Qt::Key_Return);
     moveTo(*w, 1);
     EXPECT_EQ(messages(), QStringList{"O feriado 25/12 já está cadastrado."});
@@ -179,7 +197,7 @@ TEST_F(HolidaysDialogTest, EditingAStoredRowChangesItOnlyWhenTheResultIsValid) {
     prompts().clearShown();
     auto again = openWindow();
     EXPECT_EQ(shown(*again), (QList<DayMonth>{{1, 5}, {25, 12}}));
-    again->grid()->setCurrentIndex(again->rows()->index(0, HolidayRows::DiaColumn));
+    gridOf(*again)->setCurrentIndex(rowsOf(*again)->index(0, DiaColumn));
     type(*again, "2", Qt::Key_Return);
     moveTo(*again, 1);
     EXPECT_TRUE(messages().isEmpty());
@@ -198,13 +216,13 @@ TEST_F(HolidaysDialogTest, AHolidayStoredMeanwhileByAnotherWorkstationIsADuplica
 
 TEST_F(HolidaysDialogTest, CellsTakeNumbersOnly) {
     auto w = openWindow();
-    QTest::mouseClick(w->addButton(), Qt::LeftButton);
-    auto* editor = qobject_cast<QLineEdit*>(w->grid()->indexWidget(w->grid()->currentIndex()));
+    QTest::mouseClick(addButtonOf(*w), Qt::LeftButton);
+    auto* editor = qobject_cast<QLineEdit*>(gridOf(*w)->indexWidget(gridOf(*w)->currentIndex()));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "a1b2c3");
     EXPECT_EQ(editor->text(), "12");
     // Text reaching the rows by any other way is refused with a message.
-    EXPECT_FALSE(w->rows()->setData(w->rows()->index(0, HolidayRows::MesColumn), "maio"));
+    EXPECT_FALSE(rowsOf(*w)->setData(rowsOf(*w)->index(0, MesColumn), "maio"));
     EXPECT_EQ(messages(), QStringList{"O dia e o mês devem ser informados somente com números."});
     EXPECT_TRUE(stored().isEmpty());
 }
@@ -214,21 +232,21 @@ TEST_F(HolidaysDialogTest, ExcluirAsksAndDeletesTheCurrentRow) {
     auto w = openWindow();
     moveTo(*w, 1);
     prompts().queueAnswer(false);
-    QTest::mouseClick(w->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(deleteButtonOf(*w), Qt::LeftButton);
     ASSERT_EQ(prompts().shown().size(), 1);
     EXPECT_EQ(prompts().shown().first().text, "Deseja realmente Excluir?");
     EXPECT_EQ(prompts().shown().first().title, "Pergunta");
     EXPECT_EQ(stored(), (QList<DayMonth>{{1, 5}, {25, 12}}));
 
     prompts().queueAnswer(true);
-    QTest::mouseClick(w->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(deleteButtonOf(*w), Qt::LeftButton);
     EXPECT_EQ(stored(), (QList<DayMonth>{{1, 5}}));
     EXPECT_EQ(shown(*w), (QList<DayMonth>{{1, 5}}));
 
     // A row being added goes away without touching what is stored.
     addRow(*w, "7", "9");
     prompts().queueAnswer(true);
-    QTest::mouseClick(w->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(deleteButtonOf(*w), Qt::LeftButton);
     w->close();
     EXPECT_EQ(stored(), (QList<DayMonth>{{1, 5}}));
 }
