@@ -36,7 +36,8 @@ bool verifyPassword(const QString& stored, const QString& password) {
     ensureSodium();
     const QByteArray hash = stored.toLatin1();
     const QByteArray clear = password.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), clear.constData(), quint64(clear.size())) == 0;
+    return crypto_pwhash_str_verify(hash.constData(), clear.constData(), quint64(clear.size())) ==
+           0;
 }
 
 } // namespace nuvo

@@ -57,7 +57,7 @@ public:
     bool short_receipt = false;
 
     QString iniValue(const QString& section, const QString& key,
-                    const QString& fallback = {}) const {
+                     const QString& fallback = {}) const {
         return ini.iniValue(section, key, fallback);
     }
     void setIniValue(const QString& section, const QString& key, const QString& value) const {

@@ -14,13 +14,13 @@ WorkstationSettings::WorkstationSettings()
 WorkstationSettings::WorkstationSettings(const QString& path) : m_path(path) {}
 
 QString WorkstationSettings::iniValue(const QString& section, const QString& key,
-                                const QString& fallback) const {
+                                      const QString& fallback) const {
     QSettings ini(m_path, QSettings::IniFormat);
     return ini.value(section + QLatin1Char('/') + key, fallback).toString();
 }
 
 void WorkstationSettings::setIniValue(const QString& section, const QString& key,
-                               const QString& value) const {
+                                      const QString& value) const {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSettings ini(m_path, QSettings::IniFormat);
     ini.setValue(section + QLatin1Char('/') + key, value);

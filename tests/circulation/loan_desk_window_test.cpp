@@ -159,7 +159,8 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
               "BC");
     EXPECT_EQ(test::byName<QLabel>(&desk(), "copyTitle")->text(), "MEMORIAS POSTUMAS V.1");
 
-    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"), "1001"); // held by the patron: comes back
+    enter(test::byName<QLineEdit>(&desk(), "accessionNumber"),
+          "1001"); // held by the patron: comes back
     EXPECT_TRUE(ticked(test::byName<QTableView>(&desk(), "currentLoans"), 1,
                        CurrentLoansModel::DevolColumn));
     EXPECT_EQ(cell(test::byName<QTableView>(&desk(), "currentLoans"), 1,
@@ -255,8 +256,8 @@ TEST_F(LoanDeskWindowTest, AScannerBurstLosesNoKeystroke) {
 }
 
 TEST_F(LoanDeskWindowTest, CodeAndCopyBoxesTakeDigitsOnly) {
-    for (QLineEdit* box :
-         {test::byName<QLineEdit>(&desk(), "code"), test::byName<QLineEdit>(&desk(), "accessionNumber")}) {
+    for (QLineEdit* box : {test::byName<QLineEdit>(&desk(), "code"),
+                           test::byName<QLineEdit>(&desk(), "accessionNumber")}) {
         QTest::keyClicks(box, "5a0-1 X");
         EXPECT_EQ(box->text(), "501") << box->objectName().toStdString();
         box->clear();
@@ -340,7 +341,8 @@ TEST_F(LoanDeskWindowTest, ScanningWithoutAPatronLoadsTheHolderUnderItsKind) {
     EXPECT_TRUE(statementShown);
     EXPECT_EQ(takeShown().last(), "Nuvo|Exemplar não está Emprestado!\rGostaria de verificar o "
                                   "extrato?");
-    EXPECT_EQ(test::byName<QLineEdit>(&desk(), "accessionNumber")->text(), "1041"); // kept for another try
+    EXPECT_EQ(test::byName<QLineEdit>(&desk(), "accessionNumber")->text(),
+              "1041"); // kept for another try
 }
 
 TEST_F(LoanDeskWindowTest, F3SearchLoadsTheChosenPatronAndAnUnknownCodeIsRefused) {

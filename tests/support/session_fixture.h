@@ -45,8 +45,7 @@ protected:
 
 // Drives a modal window that the code under test is about to run with exec(): once it shows,
 // `drive` gets it and must close it. A different modal window is closed so that the test ends.
-template <typename Window>
-void whenShown(std::function<void(Window*)> drive) {
+template <typename Window> void whenShown(std::function<void(Window*)> drive) {
     QTimer::singleShot(0, [drive] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* window = qobject_cast<Window*>(modal)) {

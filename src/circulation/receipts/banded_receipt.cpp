@@ -1,10 +1,10 @@
 #include "circulation/receipts/banded_receipt.h"
 
 #include "circulation/receipt_printer_settings.h"
+#include "core/session.h"
 #include "data/dialect.h"
 #include "reports/engine/layout.h"
 #include "reports/engine/output.h"
-#include "core/session.h"
 
 namespace nuvo {
 

@@ -1,14 +1,14 @@
 #include "circulation/receipts/desk_receipts.h"
 
-#include "circulation/receipts/app_notice.h"
 #include "circulation/receipt_printer_settings.h"
-#include "circulation/receipts/raw_receipt.h"
-#include "circulation/receipts/email_receipt.h"
+#include "circulation/receipts/app_notice.h"
 #include "circulation/receipts/banded_receipt.h"
+#include "circulation/receipts/email_receipt.h"
+#include "circulation/receipts/raw_receipt.h"
 #include "circulation/receipts/reservation_notices.h"
+#include "core/session.h"
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
-#include "core/session.h"
 
 #include <QWidget>
 

@@ -25,7 +25,7 @@ QString loginPadding(const QString& login) {
 } // namespace
 
 QString RawReceipt::text(const Session& session, const ReceiptContent& content,
-                           const ReceiptCodes& codes) {
+                         const ReceiptCodes& codes) {
     const QString br = receiptLineBreak();
     QString text;
     const auto line = [&text, &br](const QString& content) { text += content + br; };

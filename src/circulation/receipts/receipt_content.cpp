@@ -1,9 +1,9 @@
 #include "circulation/receipts/receipt_content.h"
 
 #include "common/date_text.h"
+#include "core/session.h"
 #include "fines/fine_policy.h"
 #include "reports/engine/display_format.h"
-#include "core/session.h"
 
 #include <QThread>
 

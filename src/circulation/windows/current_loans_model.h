@@ -1,7 +1,7 @@
 #pragma once
 
-#include "circulation/windows/desk_rows_model.h"
 #include "circulation/loan_rows.h"
+#include "circulation/windows/desk_rows_model.h"
 
 namespace nuvo {
 

@@ -7,8 +7,9 @@
 
 namespace nuvo {
 
-PatronStatementWindow::PatronStatementWindow(Session& session, int codigoTipoUsuario, int codigoUsuario,
-                                   const QString& name, QWidget* parent)
+PatronStatementWindow::PatronStatementWindow(Session& session, int codigoTipoUsuario,
+                                             int codigoUsuario, const QString& name,
+                                             QWidget* parent)
     : StatementWindow(
           session, QStringLiteral("Extrato do Usuário"), LoanStatements::patronColumns(),
           {QStringLiteral("CodigoTombo"), QStringLiteral("Titulo"), QStringLiteral("DataRetirada"),
@@ -23,7 +24,7 @@ PatronStatementWindow::PatronStatementWindow(Session& session, int codigoTipoUsu
 }
 
 void PatronStatementWindow::open(Session& session, QWidget* parent, int codigoTipoUsuario,
-                            int codigoUsuario, const QString& name) {
+                                 int codigoUsuario, const QString& name) {
     PatronStatementWindow window(session, codigoTipoUsuario, codigoUsuario, name, parent);
     if (guarded(session, [&] { window.load(); }))
         window.exec();

@@ -10,7 +10,7 @@ class PatronStatementWindow : public StatementWindow {
 public:
     // `name`: the patron's name as the desk shows it (with the class for a student).
     PatronStatementWindow(Session& session, int codigoTipoUsuario, int codigoUsuario,
-                     const QString& name, QWidget* parent = nullptr);
+                          const QString& name, QWidget* parent = nullptr);
 
     // The loan desk's "Extrato do Usuário".
     static void open(Session& session, QWidget* parent, int codigoTipoUsuario, int codigoUsuario,

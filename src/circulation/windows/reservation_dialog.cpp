@@ -110,7 +110,8 @@ ReservationDialog::ReservationDialog(Session& session, QWidget* parent)
     m_code->setFocus();
 }
 
-void ReservationDialog::open(Session& session, QWidget* parent, int codigoTombo, const QString& titleText) {
+void ReservationDialog::open(Session& session, QWidget* parent, int codigoTombo,
+                             const QString& titleText) {
     ReservationDialog window(session, parent);
     if (codigoTombo > 0)
         window.m_tombo->setText(QString::number(codigoTombo));

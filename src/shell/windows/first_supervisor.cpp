@@ -11,8 +11,9 @@ bool offerFirstSupervisor(Session& session, QWidget* parent) {
     guarded(session, [&] {
         if (hasLibraryOperator(session.BASE))
             return;
-        if (!session.prompter().ask(QStringLiteral("Nenhum operador da biblioteca está cadastrado.\r"
-                                                 "Deseja cadastrar agora o primeiro supervisor?")))
+        if (!session.prompter().ask(
+                QStringLiteral("Nenhum operador da biblioteca está cadastrado.\r"
+                               "Deseja cadastrar agora o primeiro supervisor?")))
             return;
         OperatorDialog dialog(session, std::nullopt, parent, OperatorDialog::Mode::FirstSupervisor);
         registered = dialog.exec() == QDialog::Accepted;

@@ -1,8 +1,8 @@
 #include "shell/windows/operator_dialog.h"
 
+#include "core/session.h"
 #include "shell/activity_log.h"
 #include "shell/password_rules.h"
-#include "core/session.h"
 #include "ui/text_boxes.h"
 
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 namespace nuvo {
 
 OperatorDialog::OperatorDialog(Session& session, std::optional<int> cod_user, QWidget* parent,
-                             Mode mode)
+                               Mode mode)
     : QDialog(parent), m_session(session), m_mode(mode) {
     setObjectName(QStringLiteral("OperatorDialog"));
     const bool first = mode == Mode::FirstSupervisor;

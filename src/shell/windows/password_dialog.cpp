@@ -57,7 +57,7 @@ PasswordDialog::PasswordDialog(Session& session, const QString& login, QWidget* 
 void PasswordDialog::openForOperator(Session& session, QWidget* parent) {
     if (session.operator_login == QLatin1String("SUPER")) {
         session.prompter().error(QStringLiteral("Senha deste usuário não pode ser alterada"),
-                               QStringLiteral("ERRO"));
+                                 QStringLiteral("ERRO"));
         return;
     }
     PasswordDialog dialog(session, session.operator_login, parent);
