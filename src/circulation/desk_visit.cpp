@@ -40,6 +40,7 @@ void DeskVisit::clearPatron() {
     reservationsVisible = false;
     newLoans.clear();
     currentLoans.clear();
+    holds.clear();
 }
 
 ConfirmedTransactions DeskVisit::confirmed() const {

@@ -14,6 +14,13 @@ namespace nuvo {
 // One visit at the loan desk, without its rules: the patron kind and loan term chosen, the
 // patron being served and what the desk shows of them, and the two grids. The desk's rules read
 // and change it; the window reads it back through the desk after each action.
+// A reservation held for its patron by a return of the visit.
+struct ReservationHold {
+    int CodigoReserva = 0;
+    QVariant previousLimit; // DataLimiteReserva before the hold (null: no limit yet)
+    QDate limit;            // the limit the hold set
+};
+
 struct DeskVisit {
     // "Usuário:": the kinds of `BIB_TipoUsuario`, the one selected (`CodigoTipoUsuario`) and its
     // patrons for the search panel.
@@ -45,6 +52,9 @@ struct DeskVisit {
     int lastTombo = 0;
     QList<NewLoanRow> newLoans;
     QList<CurrentLoanRow> currentLoans;
+    // Reservations this visit put on hold before "Confirmar Transações" ("Devolver Todos"), with
+    // the limit each had before, so that "Cancelar Transações" can give it back.
+    QList<ReservationHold> holds;
 
     // The patron as statements bind it: `CodigoUsuario` and `CodigoTipoUsuario`.
     Params patronParams() const;

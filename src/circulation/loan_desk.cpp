@@ -328,6 +328,8 @@ void LoanDesk::cancel() {
         if (row.returned())
             m_returns.undoReturn(row);
     }
+    for (const ReservationHold& hold : m_visit.holds)
+        m_returns.undoHold(hold);
     transaction.commit();
     m_visit.clearPatron();
 }

@@ -177,25 +177,38 @@ void ReturnRules::returnAll() {
                                 : 0;
         Transaction transaction(m_db);
         writeReturn(loan, day, fine);
-        holdEarliestReservation(loan.CodigoTombo);
+        const std::optional<ReservationHold> hold = holdEarliestReservation(loan.CodigoTombo);
         transaction.commit();
+        if (hold)
+            m_visit.holds.append(*hold);
         loan.devol = true;
         loan.DataDevolucao = day;
         loan.ValorMulta = fine;
     }
 }
 
-void ReturnRules::holdEarliestReservation(int codigoTombo) {
-    const QVariant earliest =
-        m_db.scalar(QStringLiteral("select CodigoReserva from bib_reserva where "
-                                   "CodigoTombo=:CodigoTombo order by DataReserva, CodigoReserva"),
-                    {{QStringLiteral("CodigoTombo"), codigoTombo}});
-    if (earliest.isNull())
-        return;
+std::optional<ReservationHold> ReturnRules::holdEarliestReservation(int codigoTombo) {
+    QSqlQuery earliest =
+        m_db.exec(QStringLiteral("select CodigoReserva, DataLimiteReserva from bib_reserva where "
+                                 "CodigoTombo=:CodigoTombo order by DataReserva, CodigoReserva"),
+                  {{QStringLiteral("CodigoTombo"), codigoTombo}});
+    if (!earliest.next())
+        return std::nullopt;
+    const ReservationHold hold{earliest.value(0).toInt(), earliest.value(1),
+                               m_calendar.dueDate(1, today())};
     m_db.execute(QStringLiteral("update bib_reserva set DataLimiteReserva=:Data where "
                                 "CodigoReserva=:CodigoReserva"),
-                 {{QStringLiteral("Data"), m_calendar.dueDate(1, today())},
-                  {QStringLiteral("CodigoReserva"), earliest}});
+                 {{QStringLiteral("Data"), hold.limit},
+                  {QStringLiteral("CodigoReserva"), hold.CodigoReserva}});
+    return hold;
+}
+
+void ReturnRules::undoHold(const ReservationHold& hold) {
+    m_db.execute(QStringLiteral("update bib_reserva set DataLimiteReserva=:Antes where "
+                                "CodigoReserva=:CodigoReserva and DataLimiteReserva=:Data"),
+                 {{QStringLiteral("Antes"), hold.previousLimit},
+                  {QStringLiteral("CodigoReserva"), hold.CodigoReserva},
+                  {QStringLiteral("Data"), hold.limit}});
 }
 
 QVariant ReturnRules::dueDateBeforeRenewal(const CurrentLoanRow& row) {

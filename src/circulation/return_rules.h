@@ -36,9 +36,9 @@ public:
     // The fine a return of the row writes now: working days late times the fine per day of the
     // selected term, when the copy's location and the patron (as of now) pay fines.
     double fineOfReturn(const CurrentLoanRow& row);
-    // The first patron waiting for the copy gets it held until the next working day. The caller
-    // holds the transaction.
-    void holdEarliestReservation(int codigoTombo);
+    // The first patron waiting for the copy gets it held until the next working day; the hold,
+    // when one was set. The caller holds the transaction.
+    std::optional<ReservationHold> holdEarliestReservation(int codigoTombo);
 
     // Undoing the visit ("Cancelar Transações"); the caller holds the transaction.
     // The due date a renewal of this visit replaced; null when its renewal row is gone.
@@ -47,6 +47,9 @@ public:
     void undoRenewal(const CurrentLoanRow& row, const QVariant& dueDateBefore);
     // The loan open again without a fine and the copy on loan; the return's audit row stays.
     void undoReturn(const CurrentLoanRow& row);
+    // A hold of the visit released: the reservation gets back the limit it had, unless its limit
+    // has changed since.
+    void undoHold(const ReservationHold& hold);
 
 private:
     QDate today() const;

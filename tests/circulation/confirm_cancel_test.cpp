@@ -5,7 +5,7 @@ using nuvo::test::LoanDeskFixture;
 
 class LoanDeskConfirm : public LoanDeskFixture {
 protected:
-    // Every loan as stored, and the status of every copy.
+    // Every loan as stored, the status of every copy and the limit of every reservation.
     QStringList circulationState() {
         QStringList state;
         QSqlQuery loans =
@@ -24,6 +24,12 @@ protected:
             state << QString("copy %1 status %2")
                          .arg(copies.value(0).toInt())
                          .arg(copies.value(1).toInt());
+        QSqlQuery reservations = m_db->exec(
+            "select CodigoReserva, DataLimiteReserva from bib_reserva order by CodigoReserva");
+        while (reservations.next())
+            state << QString("reservation %1 limit %2")
+                         .arg(reservations.value(0).toInt())
+                         .arg(asDate(reservations.value(1)).toString("dd/MM/yyyy"));
         return state;
     }
     QDate holdOf(int reservation) {
@@ -141,6 +147,9 @@ TEST_F(LoanDeskConfirm, CancelUndoesLoansReturnsAndRenewalsExactly) {
     lend(1001, 2, teacher, {2024, 3, 1}, {2024, 3, 8}, teacherTerm);
     lend(1011, 2, teacher, {2024, 3, 11}, {2024, 3, 15}, teacherTerm);
     lend(1021, 2, teacher, {2024, 3, 11}, {2024, 3, 26}, teacherTerm);
+    // Copy 1021 comes back with "Devolver Todos", which holds it for the first patron waiting; a
+    // cancelled visit must not leave that hold behind for a copy still on loan.
+    const int waiting = reserve(1021, 1, studentFined, QDateTime({2024, 3, 12}, {8, 0}));
     const QStringList before = circulationState();
 
     setTerm(teacherTerm, "LimiteArea", 10);
@@ -154,6 +163,7 @@ TEST_F(LoanDeskConfirm, CancelUndoesLoansReturnsAndRenewalsExactly) {
     desk->renewRow(1, true);
     desk->returnAll(); // rows 0 and 2
     EXPECT_NE(circulationState(), before);
+    EXPECT_TRUE(holdOf(waiting).isValid());
 
     desk->cancel();
     EXPECT_EQ(circulationState(), before);
