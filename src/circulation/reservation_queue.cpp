@@ -1,5 +1,6 @@
 #include "circulation/reservation_queue.h"
 
+#include "common/text_routines.h"
 #include "data/dialect.h"
 #include "data/procedures.h"
 
@@ -13,6 +14,7 @@ QList<ReservationQueueEntry> reservationQueue(Database& db, int codigoTombo) {
         entry.CodigoReserva = q.value(QStringLiteral("CodigoReserva")).toInt();
         entry.nome = q.value(QStringLiteral("nome")).toString();
         entry.email = q.value(QStringLiteral("email")).toString();
+        entry.mayBeEmailed = IsValidEmail(entry.email);
         entry.DataReserva = asDateTime(q.value(QStringLiteral("DataReserva")));
         entry.DataLimiteReserva = asDateTime(q.value(QStringLiteral("DataLimiteReserva")));
         entry.CodigoUsuario = q.value(QStringLiteral("CodigoUsuario")).toInt();

@@ -13,6 +13,8 @@ struct ReservationQueueEntry {
     int CodigoReserva = 0;
     QString nome;
     QString email;
+    // The patron may be told by e-mail: the address on record is a valid one.
+    bool mayBeEmailed = false;
     QDateTime DataReserva;
     QDateTime DataLimiteReserva; // invalid until the copy is back and held
     int CodigoUsuario = 0;

@@ -371,7 +371,7 @@ TEST_F(ReceiptsTest, AFailedReceiptIsShownAndTheNoticesAreStillTried) {
     const QStringList shown = takeShown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith("Alerta|Erro ao imprimir recibo!"));
-    EXPECT_TRUE(shown[1].startsWith("Nuvo|" + tempPath("sem-pasta/recibo.txt")))
+    EXPECT_TRUE(shown[1].startsWith("Nuvo|O aviso de reserva do exemplar 1001"))
         << shown[1].toStdString();
 }
 

@@ -201,26 +201,23 @@ TEST_F(ReservationsTest, DeletingAskedAndConfirmedLogsEvent20) {
     EXPECT_FALSE(log.next());
 }
 
-TEST(ReservationNoticeRules, OnlyAFirstPatronNamedWithAAndAnAddressIsEmailed) {
-    struct Case {
-        const char* nome;
+// Whoever reserved first is told by e-mail when the address on record is a valid one, whatever
+// the patron's name.
+TEST_F(ReservationsTest, TheQueueSaysWhichPatronsMayBeEmailed) {
+    const struct {
         const char* email;
-        bool enabled;
-        bool expected;
-    };
-    const Case cases[] = {{"ANA LUCIA", "ana@escola.br", true, true},
-                          {"ANA LUCIA", "ana@escola.br", false, false},
-                          {"BRUNO", "bruno@escola.br", true, false},
-                          {"ÁLVARO", "alvaro@escola.br", true, false},
-                          {"ANA LUCIA", "ana.escola.br", true, false},
-                          {"ANA LUCIA", "", true, false},
-                          {"", "x@y", true, false}};
-    for (const Case& c : cases) {
-        ReservationQueueEntry first;
-        first.nome = QString::fromUtf8(c.nome);
-        first.email = c.email;
-        EXPECT_EQ(ReservationNotices::mayEmail(first, c.enabled), c.expected)
-            << c.nome << " " << c.email << " " << c.enabled;
+        bool mayBeEmailed;
+    } cases[] = {{"bruno@escola.br", true}, {"bruno.escola.br", false}, {"", false}};
+    for (const auto& c : cases) {
+        clearCirculation();
+        m_db->execute("update alu set email = :e where cod_alu = :c",
+                      {{"e", c.email}, {"c", studentUnfined}});
+        lend(1001, 2, teacher, {2024, 3, 4}, {2024, 3, 20});
+        reserveCopy(1001, 1, studentUnfined, {{2024, 3, 1}, {10, 0}});
+        const QList<ReservationQueueEntry> queue = reservationQueue(*m_db, 1001);
+        ASSERT_EQ(queue.size(), 1) << c.email;
+        EXPECT_EQ(queue.first().nome, "BRUNO") << c.email;
+        EXPECT_EQ(queue.first().mayBeEmailed, c.mayBeEmailed) << c.email;
     }
 }
 
@@ -260,7 +257,7 @@ TEST_F(ReservationsTest, WithoutTheEmailConditionsOnlyTheSlipIsPrinted) {
         int firstCode; // student who reserved first
         const char* email;
     };
-    const Case cases[] = {{"first name does not begin with A", 1, studentUnfined, nullptr},
+    const Case cases[] = {{"first patron without an address", 1, 503, nullptr},
                           {"first address without @", 1, studentFined, "ana.escola.br"},
                           {"e-mail switched off", 0, studentFined, nullptr}};
     for (const Case& c : cases) {
@@ -280,17 +277,34 @@ TEST_F(ReservationsTest, WithoutTheEmailConditionsOnlyTheSlipIsPrinted) {
     }
 }
 
-TEST_F(ReservationsTest, APortThatCannotBeWrittenStopsTheNotices) {
+// A slip the printer cannot take is named by copy and title, so that the desk still sets the copy
+// aside; the patron is still e-mailed and the other copies still get theirs.
+TEST_F(ReservationsTest, ASlipThatCannotBePrintedIsReportedAndTheNoticesGoOn) {
     queueForDomCasmurro();
+    lend(1011, 1, studentUnfined, {2024, 3, 4}, {2024, 3, 20});
+    reserveCopy(1011, 2, teacher, {{2024, 3, 3}, {9, 0}});
     m_db->execute("update bib set google = 1");
-    session().setIniValue("config", "recibo_porta", tempPath("no-such-folder/recibo.txt"));
-    EXPECT_THROW(ReservationNotices::notifyReturned(session(), {1001}), ReceiptPortError);
-    EXPECT_EQ(emails(), 0) << "the e-mail follows the slip";
-
-    // Control codes that do not decode are the printer's fault too.
-    session().setIniValue("config", "recibo_porta", port());
-    session().setIniValue("config", "recibo_corte", "#27#X");
-    EXPECT_THROW(ReservationNotices::notifyReturned(session(), {1001}), ReceiptPortError);
+    const struct {
+        const char* name;
+        QString port;
+        const char* cut;
+    } cases[] = {
+        {"a port that cannot be written", tempPath("no-such-folder/recibo.txt"), "#27#119"},
+        {"control codes that do not decode", port(), "#27#X"}};
+    for (const auto& c : cases) {
+        m_db->execute("delete from job_email");
+        prompts().clearShown();
+        session().setIniValue("config", "recibo_porta", c.port);
+        session().setIniValue("config", "recibo_corte", c.cut);
+        ReservationNotices::notifyReturned(session(), {1001, 1011});
+        const QStringList shown = prompts().shownTexts();
+        ASSERT_EQ(shown.size(), 2) << c.name;
+        EXPECT_TRUE(shown[0].startsWith("O aviso de reserva do exemplar 1001 (DOM CASMURRO) não "
+                                        "foi impresso.\rSepare o exemplar: ele está reservado.\r"))
+            << c.name << ": " << shown[0].toStdString();
+        EXPECT_TRUE(shown[1].startsWith("O aviso de reserva do exemplar 1011 (IRACEMA)")) << c.name;
+        EXPECT_EQ(emails(), 2) << c.name << ": the first patron of each queue is e-mailed";
+    }
 }
 
 TEST_F(ReservationsTest, TheDeskNoticesOnlyTheReturnedCopiesThatHaveAQueue) {

@@ -62,11 +62,7 @@ void issueDeskReceipts(Session& session, const ConfirmedTransactions& done, QWid
     QList<int> returned;
     for (const ReceiptRow& row : content.returns)
         returned.append(row.CodigoTombo);
-    try {
-        ReservationNotices::notifyReturned(session, returned);
-    } catch (const ReceiptPortError& e) {
-        session.prompter().error(e.message(), QStringLiteral("Nuvo"));
-    }
+    ReservationNotices::notifyReturned(session, returned);
 }
 
 void saveDeskReceiptPdf(Session& session, const ConfirmedTransactions& done, const QString& path) {

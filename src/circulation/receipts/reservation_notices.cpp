@@ -44,8 +44,7 @@ QString ReservationNotices::slipText(const Slip& slip, const ReceiptCodes& codes
 }
 
 bool ReservationNotices::mayEmail(const ReservationQueueEntry& first, bool emailEnabled) {
-    return emailEnabled && first.nome.startsWith(QLatin1Char('A')) &&
-           first.email.contains(QLatin1Char('@'));
+    return emailEnabled && first.mayBeEmailed;
 }
 
 QString ReservationNotices::emailSubject() {
@@ -77,8 +76,20 @@ void ReservationNotices::notifyReturned(Session& session, const QList<int>& retu
                                                "e.CodigoTombo=:CodigoTombo"),
                                 {{QStringLiteral("CodigoTombo"), tombo}})
                           .toString();
-        writeReceiptPort(receiptPort(session, defaultPort()),
-                         slipText(slip, ReceiptCodes::fromSettings(session)));
+        try {
+            writeReceiptPort(receiptPort(session, defaultPort()),
+                             slipText(slip, ReceiptCodes::fromSettings(session)));
+        } catch (const ReceiptPortError& e) {
+            // Without the slip nobody at the desk knows the copy must be set aside: say so, and
+            // still tell the patron and the other queues.
+            session.prompter().error(
+                QStringLiteral("O aviso de reserva do exemplar %1 (%2) não foi impresso.\r"
+                               "Separe o exemplar: ele está reservado.\r")
+                        .arg(tombo)
+                        .arg(slip.titulo) +
+                    e.message(),
+                QStringLiteral("Nuvo"));
+        }
 
         const ReservationQueueEntry& first = slip.queue.first();
         const bool emailEnabled =

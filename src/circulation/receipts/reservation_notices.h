@@ -30,17 +30,17 @@ public:
     };
     static QString slipText(const Slip& slip, const ReceiptCodes& codes);
 
-    // Only patrons whose name in the queue begins with "A" have an address the library may
-    // write to; the address must hold an "@" and the library must have e-mail switched on.
+    // The first patron is e-mailed when the library has e-mail switched on and the patron has a
+    // valid address.
     static bool mayEmail(const ReservationQueueEntry& first, bool emailEnabled);
     static QString emailSubject();
     static QString emailHtml(const QString& titulo, int codigoTombo, const QDateTime& reservedAt,
                              const QDateTime& now);
 
     // Run by the desk's confirmation with the accession numbers of the copies returned in the
-    // visit: a slip for every one that has a queue, and the e-mail to its first patron. Throws
-    // ReceiptPortError when the printer port fails and DatabaseError when a statement does; the
-    // copies before it are already done.
+    // visit: a slip for every one that has a queue, and the e-mail to its first patron. A slip
+    // that cannot be printed is reported by copy and title, and the rest still goes out. Throws
+    // DatabaseError when a statement fails; the copies before it are already done.
     static void notifyReturned(Session& session, const QList<int>& returnedTombos);
 };
 
