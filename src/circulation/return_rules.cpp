@@ -41,16 +41,26 @@ double ReturnRules::fineOfReturn(const CurrentLoanRow& row) {
                               row.CodigoTombo, row.DiasDeAtraso, m_visit.term.MultaDia);
 }
 
-// The loan closed with its fine and the copy back on the shelf; the caller holds the transaction.
-void ReturnRules::writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine) {
-    m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao=:Data, "
-                                "ValorMulta=:Multa where CodigoRetirada=:CodigoRetirada"),
-                 {{QStringLiteral("Data"), day},
-                  {QStringLiteral("Multa"), fine},
-                  {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
+// The loan closed with its fine and the copy back on the shelf; false, with nothing written, when
+// the loan was returned meanwhile at another desk (a return of this visit is written again). The
+// copy is freed only while no other loan of it is open. The caller holds the transaction.
+bool ReturnRules::writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine) {
+    const int closed = m_db.execute(
+        QStringLiteral("update bib_retirada set DataDevolucao=:Data, ValorMulta=:Multa "
+                       "where CodigoRetirada=:CodigoRetirada and "
+                       "(DataDevolucao is null or :DesteAtendimento=1)"),
+        {{QStringLiteral("Data"), day},
+         {QStringLiteral("Multa"), fine},
+         {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada},
+         {QStringLiteral("DesteAtendimento"), loan.returned() ? 1 : 0}});
+    if (closed != 1)
+        return false;
     m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=1 where "
-                                "CodigoTombo=:CodigoTombo"),
+                                "CodigoTombo=:CodigoTombo and not exists (select 1 from "
+                                "bib_retirada where CodigoTombo=:CodigoTombo and "
+                                "DataDevolucao is null)"),
                  {{QStringLiteral("CodigoTombo"), loan.CodigoTombo}});
+    return true;
 }
 
 void ReturnRules::returnRow(int row, bool ticked) {
@@ -63,7 +73,12 @@ void ReturnRules::returnRow(int row, bool ticked) {
         const QDate day = today();
         const double fine = fineOfReturn(loan);
         Transaction transaction(m_db);
-        writeReturn(loan, day, fine);
+        if (!writeReturn(loan, day, fine)) {
+            m_session.prompter().show(
+                QStringLiteral("Este exemplar já foi devolvido em outra estação!"));
+            loan.devol = false;
+            return;
+        }
         m_db.execute(QStringLiteral("insert into BIB_Devolucao (CodigoRetirada, Data, Usuario) "
                                     "values (:CodigoRetirada, getdate(), :usuario)"),
                      {{QStringLiteral("CodigoRetirada"), loan.CodigoRetirada},
@@ -169,6 +184,7 @@ void ReturnRules::renewRow(int row, bool ticked) {
 
 void ReturnRules::returnAll() {
     const QDate day = today();
+    QStringList returnedElsewhere;
     for (CurrentLoanRow& loan : m_visit.currentLoans) {
         if (loan.renov)
             continue;
@@ -176,7 +192,10 @@ void ReturnRules::returnAll() {
                                 ? FinePolicy::amount(loan.DiasDeAtraso, m_visit.term.MultaDia)
                                 : 0;
         Transaction transaction(m_db);
-        writeReturn(loan, day, fine);
+        if (!writeReturn(loan, day, fine)) {
+            returnedElsewhere << QString::number(loan.CodigoTombo);
+            continue;
+        }
         const std::optional<ReservationHold> hold = holdEarliestReservation(loan.CodigoTombo);
         transaction.commit();
         if (hold)
@@ -185,6 +204,9 @@ void ReturnRules::returnAll() {
         loan.DataDevolucao = day;
         loan.ValorMulta = fine;
     }
+    if (!returnedElsewhere.isEmpty())
+        m_session.prompter().show(QStringLiteral("Exemplares já devolvidos em outra estação: ") +
+                                  returnedElsewhere.join(QStringLiteral(", ")));
 }
 
 std::optional<ReservationHold> ReturnRules::holdEarliestReservation(int codigoTombo) {

@@ -53,7 +53,7 @@ public:
 
 private:
     QDate today() const;
-    void writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine);
+    bool writeReturn(const CurrentLoanRow& loan, const QDate& day, double fine);
     bool renewalRefused(const CurrentLoanRow& row);
 
     Session& m_session;

@@ -287,3 +287,35 @@ TEST_F(LoanDeskReturns, TheRulesWorkOnAVisitWithoutTheDesk) {
     EXPECT_TRUE(loanValue(loan, "DataDevolucao").isNull());
     EXPECT_EQ(copyStatus(1001), 2);
 }
+
+// Two desks returning the same loan (the patron's desk and a returned-book scan elsewhere): the
+// second one writes nothing, says so, and never frees a copy that a third desk has lent since.
+TEST_F(LoanDeskReturns, ALoanReturnedAtAnotherDeskIsNotReturnedAgain) {
+    for (const bool all : {false, true}) {
+        clearCirculation();
+        const int loan = lend(1001, 2, teacher, {2024, 3, 1}, {2024, 3, 8}, teacherTerm);
+        auto desk = openDesk(2, teacher);
+        takeShown();
+        // Meanwhile: returned at another desk, then lent at a third.
+        m_db->execute("update bib_retirada set DataDevolucao = :d, ValorMulta = 0 "
+                      "where CodigoRetirada = :k",
+                      {{"d", QDate(2024, 3, 12)}, {"k", loan}});
+        const int again = lend(1001, 1, studentFined, {2024, 3, 12}, {2024, 3, 19}, studentWeek);
+
+        if (all)
+            desk->returnAll();
+        else
+            desk->returnRow(0, true);
+        EXPECT_EQ(takeShown(),
+                  QStringList{all ? "Nuvo|Exemplares já devolvidos em outra estação: 1001"
+                                  : "Nuvo|Este exemplar já foi devolvido em outra "
+                                    "estação!"})
+            << all;
+        EXPECT_FALSE(desk->currentLoans().at(0).devol) << all;
+        EXPECT_EQ(loanDate(loan, "DataDevolucao"), QDate(2024, 3, 12)) << all;
+        EXPECT_DOUBLE_EQ(loanValue(loan, "ValorMulta").toDouble(), 0.0) << all;
+        EXPECT_TRUE(loanValue(again, "DataDevolucao").isNull()) << all;
+        EXPECT_EQ(copyStatus(1001), 2) << all;
+        EXPECT_EQ(count("select count(*) from BIB_Devolucao"), 0) << all;
+    }
+}
