@@ -2,6 +2,7 @@
 
 #include "common/file_version.h"
 #include "common/text_routines.h"
+#include "core/guarded.h"
 #include "core/session.h"
 #include "data/schema.h"
 
@@ -34,9 +35,13 @@ Startup::Result Startup::run() {
         return Result::Quit;
     }
     updateSchema();
-    purgeExpiredReservations();
-    loadLibraryProfile();
-    return checkVersion() ? Result::Ready : Result::Quit;
+    // A failure in these steps is shown and the start goes on: the library stays usable with
+    // what could be read.
+    guarded(m_session, [this] { purgeExpiredReservations(); });
+    guarded(m_session, [this] { loadLibraryProfile(); });
+    bool ready = true;
+    guarded(m_session, [&] { ready = checkVersion(); });
+    return ready ? Result::Ready : Result::Quit;
 }
 
 bool Startup::connect() {

@@ -164,3 +164,25 @@ TEST_F(StartupTest, SecondStartChangesNothing) {
     EXPECT_EQ(m_db->scalar("select versao from bib").toString(), stamp);
     EXPECT_EQ(m_dialogs, 0);
 }
+
+TEST_F(StartupTest, PurgeProfileAndVersionErrorsAreShownAndTheStartGoesOn) {
+    auto s = makeSession();
+    ConnectionSettings bad = m_settings;
+    bad.workstation = "ESTACAO01";
+    bad.server = "localhost";
+    bad.port = 1;
+    bad.database = bad.backend == Backend::SQLite ? m_dir.filePath("x/y.db") : "nao_existe";
+    s->connection.write(bad);
+    // The dialog connects; from then on every command fails, as on a server that refuses them.
+    const QString failure = "comando recusado pelo servidor";
+    const auto dialog = [&] {
+        QString error;
+        ASSERT_TRUE(s->BASE.open(m_settings, &error)) << error.toStdString();
+        s->BASE.setBeforeCommand(
+            [&] { throw DatabaseError(QSqlError(failure, failure), QString()); });
+    };
+    EXPECT_EQ(start(*s, dialog), Startup::Result::Ready);
+    // The purge, the profile and the version check each showed their error.
+    EXPECT_EQ(prompts().shownTexts().count(failure), 3);
+    EXPECT_TRUE(s->BASE.isOpen());
+}
