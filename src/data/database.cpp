@@ -36,8 +36,8 @@ bool Database::open(const ConnectionSettings& settings, QString* errorText) {
     m_settings = settings;
     m_dialect = Dialect::create(settings.backend);
     bool ok = false;
-    QString text;
-    {
+    QString text = m_dialect->openRefusal(settings);
+    if (text.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
         m_dialect->configure(db, settings);
         ok = db.open();

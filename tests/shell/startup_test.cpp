@@ -2,6 +2,8 @@
 #include "shell/startup.h"
 #include "support/session_fixture.h"
 
+#include <QFile>
+
 using namespace nuvo;
 using nuvo::test::SessionTest;
 
@@ -53,6 +55,44 @@ TEST_F(StartupTest, UnreachableDatabaseGetsOneRetryThenEnds) {
     EXPECT_EQ(prompts().shown()[1].icon, MessageIcon::Error);
     EXPECT_FALSE(s->BASE.isOpen());
     EXPECT_EQ(s->connection.settings().allKeys(), keysBefore);
+}
+
+TEST_F(StartupTest, NoDatabaseNameOrAMissingFileIsAConnectionFailure) {
+    const struct {
+        const char* what;
+        bool stored;     // settings stored before the start
+        QString missing; // the embedded file the settings name
+    } cases[] = {
+        // The dialog closed without "Conectar" on a workstation with no settings.
+        {"no settings", false, {}},
+        // The library file was moved or renamed: its old name must not become an empty library.
+        {"moved file", true, "renomeada.db"},
+    };
+    for (const auto& c : cases) {
+        prompts().clearShown();
+        m_dialogs = 0;
+        auto s = makeSession();
+        s->connection.settings().clear();
+        if (c.stored) {
+            ConnectionSettings moved = m_settings;
+            moved.workstation = "ESTACAO01";
+            moved.server = "localhost";
+            if (moved.backend == Backend::SQLite)
+                moved.database = m_dir.filePath(c.missing);
+            else
+                moved.database = "nuvo_renomeada";
+            s->connection.write(moved);
+        }
+        EXPECT_EQ(start(*s), Startup::Result::Quit) << c.what;
+        EXPECT_EQ(m_dialogs, c.stored ? 1 : 2) << c.what;
+        ASSERT_EQ(prompts().shown().size(), 2) << c.what;
+        EXPECT_TRUE(prompts().shown()[1].text.startsWith("2 - Erro no Acesso ao Banco de Dados!\r"))
+            << c.what;
+        EXPECT_FALSE(s->BASE.isOpen()) << c.what;
+        if (!c.missing.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(m_dir.filePath(c.missing))) << c.what;
+        }
+    }
 }
 
 TEST_F(StartupTest, DialogFixingTheSettingsLetsTheSecondAttemptConnect) {

@@ -50,6 +50,7 @@ private:
             m_template = m_dir.filePath(QStringLiteral("template.db"));
             ConnectionSettings s;
             s.database = m_template;
+            s.createIfMissing = true;
             Database db(QStringLiteral("nuvo_test_template"));
             if (!db.open(s))
                 throw std::runtime_error("cannot create the SQLite template");
