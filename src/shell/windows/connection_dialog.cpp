@@ -142,6 +142,7 @@ void ConnectionDialog::connectToDatabase() {
                     .arg(QDir::toNativeSeparators(tried.database)),
                 QStringLiteral("Config")))
             return;
+        QDir().mkpath(QFileInfo(tried.database).absolutePath());
         tried.createIfMissing = true;
     }
     Database test(QStringLiteral("connection_check"));
