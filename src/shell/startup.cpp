@@ -86,6 +86,10 @@ void Startup::loadLibraryProfile() {
         m_session.BASE.exec(QStringLiteral("select bib.*\nfrom bib\nwhere bib.cod_bib=:cod_bib"),
                             {{QStringLiteral("cod_bib"), 1}});
     if (!q.next()) {
+        // Reports show the same stand-in names as every other receipt.
+        m_session.library_profile = q.record();
+        m_session.library_profile.setValue(QStringLiteral("EmpresaNome"), QStringLiteral("xxx"));
+        m_session.library_profile.setValue(QStringLiteral("biblioteca"), QStringLiteral("xxx"));
         m_session.institution_name = QStringLiteral("xxx");
         m_session.library_name = QStringLiteral("xxx");
         m_session.school_year = QStringLiteral("2007");
@@ -94,6 +98,7 @@ void Startup::loadLibraryProfile() {
         m_session.receipt_footer.clear();
         return;
     }
+    m_session.library_profile = q.record();
     m_session.institution_name = q.value(QStringLiteral("EmpresaNome")).toString();
     m_session.library_name = q.value(QStringLiteral("biblioteca")).toString();
     m_session.school_year = m_session.clock.today().toString(QStringLiteral("yyyy"));

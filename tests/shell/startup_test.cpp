@@ -143,6 +143,8 @@ TEST_F(StartupTest, LibraryProfileFillsTheSession) {
     EXPECT_TRUE(session().short_receipt);
     EXPECT_FALSE(session().patron_editing);
     EXPECT_EQ(session().receipt_footer, "");
+    EXPECT_EQ(session().library_profile.value("EmpresaNome").toString(), "COLÉGIO ESTADUAL");
+    EXPECT_EQ(session().library_profile.value("biblioteca").toString(), "SALA DE LEITURA");
 
     m_db->execute("delete from bib");
     Startup(session(), {}).loadLibraryProfile();
@@ -150,6 +152,9 @@ TEST_F(StartupTest, LibraryProfileFillsTheSession) {
     EXPECT_EQ(session().library_name, "xxx");
     EXPECT_EQ(session().school_year, "2007");
     EXPECT_FALSE(session().soft_limits);
+    // Reports head their pages with the same stand-in names.
+    EXPECT_EQ(session().library_profile.value("EmpresaNome").toString(), "xxx");
+    EXPECT_EQ(session().library_profile.value("biblioteca").toString(), "xxx");
 }
 
 TEST_F(StartupTest, VersionCheck) {

@@ -139,6 +139,12 @@ void DatabaseTest::TearDown() {
     m_db.reset();
 }
 
+QSqlRecord DatabaseTest::libraryProfileRow() const {
+    QSqlQuery q = m_db->exec(QStringLiteral("select * from bib where cod_bib = 1"));
+    q.next();
+    return q.record();
+}
+
 std::unique_ptr<Database> DatabaseTest::openOtherWorkstation() {
     auto other = std::make_unique<Database>(QStringLiteral("BASE_OTHER"));
     QString error;
