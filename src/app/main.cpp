@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.refreshStatusBar();
+    window.startKeepAlive();
     nuvo::wireWindows(window, session);
     window.show();
     // A new library has nobody who can sign in yet: offer to register its first supervisor.

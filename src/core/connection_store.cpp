@@ -97,7 +97,9 @@ void ConnectionStore::write(const ConnectionSettings& in) {
     ConnectionSettings s = in;
     if (s.user.isEmpty())
         s.user = QStringLiteral("sa");
-    if (s.database.isEmpty())
+    // A server has a database of that name by default; for the embedded database it would be a
+    // stray file in whatever folder the program was started from.
+    if (s.database.isEmpty() && s.backend == Backend::PostgreSQL)
         s.database = QStringLiteral("DAV2003");
     setValue(QStringLiteral("tipo_banco"), backendName(s.backend));
     setValue(QStringLiteral("estacao"), s.workstation);

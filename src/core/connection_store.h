@@ -19,8 +19,8 @@ public:
     explicit ConnectionStore(std::shared_ptr<QSettings> settings);
 
     ConnectionSettings read();
-    // Stores the settings as the connection dialog does: empty user becomes "sa", empty database
-    // "DAV2003", empty password the configured default password.
+    // Stores the settings as the connection dialog does: empty user becomes "sa", empty server
+    // database "DAV2003", empty password the configured default password.
     void write(const ConnectionSettings& settings);
     // True when nothing at all has been stored yet (a new workstation).
     bool isEmpty() const;

@@ -7,6 +7,7 @@
 #include "data/database.h"
 
 #include <QLocale>
+#include <QSqlRecord>
 #include <functional>
 
 namespace nuvo {
@@ -55,6 +56,9 @@ public:
     bool patron_editing = false;
     bool soft_limits = false;
     bool short_receipt = false;
+    // The whole profile row as start-up read it, for every report ("DBBiblioteca"): receipts of
+    // one run all show the same library, whatever the profile window changes meanwhile.
+    QSqlRecord library_profile;
 
     QString iniValue(const QString& section, const QString& key,
                      const QString& fallback = {}) const {

@@ -15,6 +15,9 @@ struct ConnectionSettings {
     QString database;    // PostgreSQL database name, or the SQLite file path
     QString user;
     QString password; // never stored in plain settings
+    // Embedded database: make a new, empty file when there is none. Only a deliberate choice sets
+    // it, so that a moved or renamed file is never replaced by an empty library.
+    bool createIfMissing = false;
 };
 
 } // namespace nuvo

@@ -36,8 +36,8 @@ bool Database::open(const ConnectionSettings& settings, QString* errorText) {
     m_settings = settings;
     m_dialect = Dialect::create(settings.backend);
     bool ok = false;
-    QString text;
-    {
+    QString text = m_dialect->openRefusal(settings);
+    if (text.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
         m_dialect->configure(db, settings);
         ok = db.open();
@@ -109,9 +109,19 @@ void Database::fail(const QSqlError& error, const QString& sql) {
     throw e;
 }
 
+void Database::requireLink(const QString& sql) {
+    // The connection was opened and never closed here, yet its link is gone: the server or the
+    // network dropped it. Without this the driver would fail the command with no error at all.
+    if (QSqlDatabase::contains(m_connectionName) && !handle().isOpen())
+        fail(QSqlError(QStringLiteral("no connection to the server"), {},
+                       QSqlError::ConnectionError),
+             sql);
+}
+
 QSqlQuery Database::exec(const QString& sql, const Params& params) {
     if (m_beforeCommand)
         m_beforeCommand();
+    requireLink(sql);
     QSqlQuery query(handle());
     if (params.isEmpty()) {
         // Statements without parameters (definitions among them) are sent as they are.
@@ -152,6 +162,7 @@ void Database::begin() {
     if (m_transactionDepth == 0) {
         if (m_beforeCommand)
             m_beforeCommand();
+        requireLink(QStringLiteral("begin"));
         if (!handle().transaction())
             fail(handle().lastError(), QStringLiteral("begin"));
     } else {

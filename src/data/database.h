@@ -64,6 +64,7 @@ public:
 private:
     void prepare(QSqlQuery& query, const QString& sql, const Params& params) const;
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    void requireLink(const QString& sql);
 
     QString m_connectionName;
     ConnectionSettings m_settings;

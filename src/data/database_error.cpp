@@ -2,6 +2,13 @@
 
 namespace nuvo {
 
+namespace {
+
+// Qt's error for a command on a connection name that holds no driver.
+const char* const driverNotLoadedText = "Driver not loaded";
+
+} // namespace
+
 DatabaseError::DatabaseError(const QSqlError& error, const QString& statement)
     : std::runtime_error(error.text().toStdString()), m_error(error), m_statement(statement) {}
 
@@ -26,6 +33,10 @@ bool DatabaseError::isForeignKeyViolation() const {
 }
 
 bool DatabaseError::isConnectionLost() const {
+    // A command on a connection that was never opened (or was closed on purpose) finds no driver:
+    // there is nothing to lose, and the next good connection must not be taken for a dead one.
+    if (m_error.driverText() == QLatin1String(driverNotLoadedText))
+        return false;
     if (m_error.type() == QSqlError::ConnectionError)
         return true;
     const QString code = m_error.nativeErrorCode();

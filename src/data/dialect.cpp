@@ -14,6 +14,14 @@ std::unique_ptr<Dialect> Dialect::create(Backend backend) {
     return std::make_unique<SqliteDialect>();
 }
 
+QString Dialect::openRefusal(const ConnectionSettings& settings) const {
+    // Without a name the drivers pick one of their own (a throwaway in-memory database, the
+    // login's own database): the library would seem to open and keep nothing.
+    if (settings.database.trimmed().isEmpty())
+        return QStringLiteral("Nenhuma base de dados informada.");
+    return {};
+}
+
 QString Dialect::expandDdl(QString ddl) const {
     ddl.replace(QLatin1String("{TEXT}"), textType());
     ddl.replace(QLatin1String("{DATETIME}"), dateTimeType());

@@ -29,6 +29,8 @@ public:
     virtual void configure(QSqlDatabase& db, const ConnectionSettings& settings) const = 0;
     // Runs right after the connection opens: pragmas, functions, session settings.
     virtual void prepareConnection(Database& db) const = 0;
+    // Why these settings must not be opened at all; empty when they may be tried.
+    virtual QString openRefusal(const ConnectionSettings& settings) const;
 
     // Column types for the schema's placeholders {TEXT}, {DATETIME}, {MONEY}, {BLOB}, {ID}.
     QString expandDdl(QString ddl) const;

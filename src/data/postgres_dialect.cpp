@@ -4,6 +4,19 @@
 
 namespace nuvo {
 
+namespace {
+
+// A value in the driver's option text, which it hands on to the client library: quoted, with
+// quotes and backslashes escaped. The driver turns every ";" into a separator, so none may remain.
+QString quotedOptionValue(QString value) {
+    value.replace(QLatin1Char(';'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+} // namespace
+
 void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
     db.setHostName(settings.server);
     db.setPort(settings.port > 0 ? settings.port : 5432);
@@ -12,7 +25,11 @@ void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& sett
     // Without a password here, the driver takes it from the user's PostgreSQL password file.
     if (!settings.password.isEmpty())
         db.setPassword(settings.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    QString options = QStringLiteral("connect_timeout=5");
+    // The administrator sees which desk holds each session.
+    if (!settings.workstation.isEmpty())
+        options += QStringLiteral(";application_name=") + quotedOptionValue(settings.workstation);
+    db.setConnectOptions(options);
 }
 
 void PostgresDialect::prepareConnection(Database& db) const {

@@ -3,6 +3,7 @@
 #include "data/database.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -116,6 +117,13 @@ void SqliteDialect::prepareConnection(Database& db) const {
     db.exec(QStringLiteral("pragma foreign_keys = on"));
     if (db.settings().database != QLatin1String(":memory:"))
         db.exec(QStringLiteral("pragma journal_mode = wal"));
+}
+
+QString SqliteDialect::openRefusal(const ConnectionSettings& settings) const {
+    QString refusal = Dialect::openRefusal(settings);
+    if (refusal.isEmpty() && !settings.createIfMissing && !QFileInfo::exists(settings.database))
+        refusal = QStringLiteral("O arquivo da base de dados não existe: ") + settings.database;
+    return refusal;
 }
 
 bool SqliteDialect::tableExists(Database& db, const QString& table) const {

@@ -12,6 +12,7 @@ public:
     QString versionQuery() const override { return QStringLiteral("select sqlite_version()"); }
     void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
     void prepareConnection(Database& db) const override;
+    QString openRefusal(const ConnectionSettings& settings) const override;
 
     QString textType() const override { return QStringLiteral("TEXT COLLATE NUVO_CI"); }
     QString dateTimeType() const override { return QStringLiteral("TEXT"); }

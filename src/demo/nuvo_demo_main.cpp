@@ -31,6 +31,7 @@ bool createDemoFile(const QString& path) {
     nuvo::ConnectionSettings settings;
     settings.backend = nuvo::Backend::SQLite;
     settings.database = path;
+    settings.createIfMissing = true;
     nuvo::Database db(QStringLiteral("nuvo_demo"));
     QString error;
     if (!db.open(settings, &error)) {

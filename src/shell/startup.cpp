@@ -2,6 +2,7 @@
 
 #include "common/file_version.h"
 #include "common/text_routines.h"
+#include "core/guarded.h"
 #include "core/session.h"
 #include "data/schema.h"
 
@@ -34,9 +35,13 @@ Startup::Result Startup::run() {
         return Result::Quit;
     }
     updateSchema();
-    purgeExpiredReservations();
-    loadLibraryProfile();
-    return checkVersion() ? Result::Ready : Result::Quit;
+    // A failure in these steps is shown and the start goes on: the library stays usable with
+    // what could be read.
+    guarded(m_session, [this] { purgeExpiredReservations(); });
+    guarded(m_session, [this] { loadLibraryProfile(); });
+    bool ready = true;
+    guarded(m_session, [&] { ready = checkVersion(); });
+    return ready ? Result::Ready : Result::Quit;
 }
 
 bool Startup::connect() {
@@ -81,6 +86,10 @@ void Startup::loadLibraryProfile() {
         m_session.BASE.exec(QStringLiteral("select bib.*\nfrom bib\nwhere bib.cod_bib=:cod_bib"),
                             {{QStringLiteral("cod_bib"), 1}});
     if (!q.next()) {
+        // Reports show the same stand-in names as every other receipt.
+        m_session.library_profile = q.record();
+        m_session.library_profile.setValue(QStringLiteral("EmpresaNome"), QStringLiteral("xxx"));
+        m_session.library_profile.setValue(QStringLiteral("biblioteca"), QStringLiteral("xxx"));
         m_session.institution_name = QStringLiteral("xxx");
         m_session.library_name = QStringLiteral("xxx");
         m_session.school_year = QStringLiteral("2007");
@@ -89,6 +98,7 @@ void Startup::loadLibraryProfile() {
         m_session.receipt_footer.clear();
         return;
     }
+    m_session.library_profile = q.record();
     m_session.institution_name = q.value(QStringLiteral("EmpresaNome")).toString();
     m_session.library_name = q.value(QStringLiteral("biblioteca")).toString();
     m_session.school_year = m_session.clock.today().toString(QStringLiteral("yyyy"));

@@ -27,6 +27,7 @@ void ReceiptsFixture::SetUp() {
     s.institution_name = "ESCOLA SÃO JOSÉ";
     s.library_name = "BIBLIOTECA CENTRAL";
     s.receipt_footer = "Até breve!";
+    s.library_profile = libraryProfileRow();
     s.setIniValue("config", "recibo_porta", port());
     s.setIniValue("config", "sem_recibo", "0");
     s.setIniValue("config", "recibo_corte", "#29#86#1");

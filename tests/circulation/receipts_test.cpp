@@ -318,6 +318,22 @@ TEST_F(ReceiptsTest, BandedReceiptPdfShowsTheVisit) {
     EXPECT_FALSE(text.contains("FUNCIONÁRIO"));
 }
 
+TEST_F(ReceiptsTest, ReceiptsOfOneRunShowTheLibraryReadAtStart) {
+    // The profile is renamed while the program runs: the change shows from the next start on.
+    m_db->execute("update bib set EmpresaNome = 'COLÉGIO RENOMEADO', biblioteca = 'SALA NOVA' "
+                  "where cod_bib = 1");
+    const QString path = tempPath("recibo.pdf");
+    saveDeskReceiptPdf(session(), visit(), path);
+    const QString banded = nuvo::test::pdfPages(path).join("\n");
+    const QString raw =
+        RawReceipt::text(session(), content(), ReceiptCodes::fromSettings(session()));
+    for (const QString& text : {banded, raw}) {
+        EXPECT_TRUE(holds(text, "BIBLIOTECA CENTRAL")) << text.toStdString();
+        EXPECT_FALSE(text.contains("RENOMEADO")) << text.toStdString();
+        EXPECT_FALSE(text.contains("SALA NOVA")) << text.toStdString();
+    }
+}
+
 TEST_F(ReceiptsTest, ShortBandedReceiptLosesItsWholeSummary) {
     session().short_receipt = true;
     const QString path = tempPath("recibo.pdf");

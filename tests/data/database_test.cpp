@@ -112,3 +112,26 @@ TEST_F(DatabaseBehaviour, FailedStatementThrowsWithServerText) {
         EXPECT_FALSE(e.isUniqueViolation());
     }
 }
+
+TEST_F(DatabaseBehaviour, WorkstationNameNamesTheServerSession) {
+    const struct {
+        QString workstation;
+        QString shown; // what the server reports
+    } cases[] = {
+        {"BIBLIOTECA-01", "BIBLIOTECA-01"},
+        {"SALA 'B' \\ 2", "SALA 'B' \\ 2"},
+        {"BALCAO;host=outro", "BALCAO host=outro"},
+    };
+    for (const auto& c : cases) {
+        ConnectionSettings s = m_settings;
+        s.workstation = c.workstation;
+        Database db(QStringLiteral("workstation_check"));
+        QString error;
+        ASSERT_TRUE(db.open(s, &error))
+            << c.workstation.toStdString() << ": " << error.toStdString();
+        if (db.backend() == Backend::PostgreSQL) {
+            EXPECT_EQ(db.scalar("select current_setting('application_name')").toString(), c.shown)
+                << c.workstation.toStdString();
+        }
+    }
+}

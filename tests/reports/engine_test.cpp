@@ -86,7 +86,7 @@ protected:
 
 TEST_F(ReportOverQueryTest, TwoPagesWithGroupSumsAndPageNOfM) {
     const LaidOutReport laid =
-        layoutReport(salesReport(), libraryReportData(*m_db, rows()), options());
+        layoutReport(salesReport(), libraryReportData(libraryProfileRow(), rows()), options());
     ASSERT_EQ(laid.pages.size(), 2);
 
     const QString path = m_dir.filePath("vendas.pdf");
@@ -121,7 +121,8 @@ TEST_F(ReportOverQueryTest, GroupsKeptTogetherStartOnTheNextPageInsteadOfSplitti
     Report r = salesReport();
     r.groups[0].keepTogether = true;
     r.detail.height = 9; // a group of 20 rows takes 194 mm: one per page
-    const LaidOutReport laid = layoutReport(r, libraryReportData(*m_db, rows()), options());
+    const LaidOutReport laid =
+        layoutReport(r, libraryReportData(libraryProfileRow(), rows()), options());
     ASSERT_EQ(laid.pages.size(), 4);
     for (int p = 0; p < 4; ++p) {
         const QStringList texts = laid.pages[p].texts();
@@ -134,7 +135,8 @@ TEST_F(ReportOverQueryTest, GroupsKeptTogetherStartOnTheNextPageInsteadOfSplitti
     EXPECT_FALSE(laid.pages[0].texts().contains("Grupo B"));
 
     r.groups[0].keepTogether = false;
-    const LaidOutReport split = layoutReport(r, libraryReportData(*m_db, rows()), options());
+    const LaidOutReport split =
+        layoutReport(r, libraryReportData(libraryProfileRow(), rows()), options());
     EXPECT_TRUE(split.pages[0].texts().contains("Grupo B"));
 }
 
@@ -142,14 +144,15 @@ TEST_F(ReportOverQueryTest, UnknownFieldsAndSourcesStopTheRunWithTheirName) {
     Report r = salesReport();
     r.detail.elements << field("Inexistente", 0, 0, 10);
     try {
-        layoutReport(r, libraryReportData(*m_db, rows()), options());
+        layoutReport(r, libraryReportData(libraryProfileRow(), rows()), options());
         FAIL() << "laid out";
     } catch (const ReportError& e) {
         EXPECT_EQ(e.text(), "Campo não encontrado no relatório: Inexistente");
     }
     r = salesReport();
     r.pageHeader.elements << field("DBOutra.Nome", 0, 0, 10);
-    EXPECT_THROW(layoutReport(r, libraryReportData(*m_db, rows()), options()), ReportError);
+    EXPECT_THROW(layoutReport(r, libraryReportData(libraryProfileRow(), rows()), options()),
+                 ReportError);
 }
 
 TEST_F(ReportOverQueryTest, StoredReportsFetchTheirOwnDataWithBoundParameters) {
@@ -157,8 +160,8 @@ TEST_F(ReportOverQueryTest, StoredReportsFetchTheirOwnDataWithBoundParameters) {
     stored.queries << DataQuery{"DBDADOS",
                                 "select * from rel_teste where grupo = :grupo order by id"};
     const Report loaded = reportFromJson(reportToJson(stored));
-    const LaidOutReport laid =
-        layoutReport(loaded, reportQueryData(*m_db, loaded, {{"grupo", "B"}}), options());
+    const LaidOutReport laid = layoutReport(
+        loaded, reportQueryData(*m_db, libraryProfileRow(), loaded, {{"grupo", "B"}}), options());
     const QStringList texts = laid.pages[0].texts();
     EXPECT_TRUE(texts.contains("ESCOLA"));
     EXPECT_TRUE(texts.contains("Total do grupo B"));

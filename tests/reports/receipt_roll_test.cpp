@@ -115,7 +115,7 @@ protected:
                             "* DATA DEVOLUÇÃO: 05/03/2024 (CONSULTA LOCAL)"),
                         row("DEVOLUÇÕES:", 77, "IRACEMA", "DIAS ATRASO: 3 VALOR MULTA: R$(1,50)"),
                         row("DEVOLUÇÕES:", 78, "SENHORA", {})});
-        return layoutReport(r, libraryReportData(*m_db, rows),
+        return layoutReport(r, libraryReportData(libraryProfileRow(), rows),
                             {QDateTime(QDate(2024, 3, 5), QTime(10, 30)),
                              QLocale(QLocale::Portuguese, QLocale::Brazil)});
     }
@@ -160,7 +160,7 @@ TEST_F(ReceiptRollTest, ALongNoteGrowsItsRowAndPushesTheNextDown) {
     const QString note = QString("OBSERVAÇÃO LONGA ").repeated(12);
     const DataSet rows = DataSet::fromRows(
         "DBDADOS", {row("DEVOLUÇÕES:", 1, "A", note), row("DEVOLUÇÕES:", 2, "B", {})});
-    const LaidOutReport laid = layoutReport(r, libraryReportData(*m_db, rows), {});
+    const LaidOutReport laid = layoutReport(r, libraryReportData(libraryProfileRow(), rows), {});
     const LaidOutPage& page = laid.pages[0];
     QRectF noteRect;
     QRectF nextRow;

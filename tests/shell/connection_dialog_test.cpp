@@ -76,6 +76,47 @@ TEST_F(ConnectionDialogTest, WorkingSettingsCloseTheDialog) {
     EXPECT_EQ(s->connection.read().database, c.database);
 }
 
+TEST_F(ConnectionDialogTest, NewEmbeddedLibraryOnlyWhenTheOperatorAsksForIt) {
+    // A fresh workstation: the prefilled file sits in a data folder that does not exist yet.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_dir.filePath("dados").toLocal8Bit());
+    auto s = makeSession();
+    ConnectionDialog dialog(*s);
+    const QString path = m_dir.filePath("dados/nuvo/biblioteca.db");
+    EXPECT_EQ(test::byName<QLineEdit>(&dialog, "database")->text(), path);
+    test::byName<QComboBox>(&dialog, "kind")->setCurrentIndex(0); // SQLite
+
+    prompts().queueAnswer(false);
+    dialog.connectToDatabase();
+    ASSERT_EQ(prompts().shown().size(), 1);
+    EXPECT_EQ(prompts().shown()[0].title, "Config");
+    EXPECT_TRUE(prompts().shown()[0].text.contains("biblioteca nova"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists(path));
+
+    prompts().queueAnswer(true);
+    dialog.connectToDatabase();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(prompts().shown().size(), 2);
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+}
+
+TEST_F(ConnectionDialogTest, EmptyEmbeddedNameCreatesNoFile) {
+    auto s = makeSession();
+    ConnectionDialog dialog(*s);
+    test::byName<QComboBox>(&dialog, "kind")->setCurrentIndex(0); // SQLite
+    test::byName<QLineEdit>(&dialog, "database")->clear();
+    dialog.connectToDatabase();
+    EXPECT_TRUE(prompts().lastText().startsWith("Erro no Acesso ao Banco de Dados!\r"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists("DAV2003"));
+    EXPECT_TRUE(s->connection.value("database").isEmpty());
+}
+
 TEST_F(ConnectionDialogTest, AdvancedTabShowsTheOtherBoxes) {
     auto s = makeSession();
     ConnectionDialog dialog(*s);

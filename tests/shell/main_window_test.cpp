@@ -161,11 +161,13 @@ TEST_F(MainWindowTest, ClosingRecordsTheLogoffOfTheOperatorOnly) {
 
 TEST_F(MainWindowTest, KeepAliveRunsAndLostConnectionEndsTheProgram) {
     test::byName<QTimer>(m_main.get(), "keepAlive")->setInterval(5);
+    m_main->startKeepAlive();
     QTest::qWait(30);
     EXPECT_TRUE(prompts().shown().isEmpty());
 
     // A lost connection is recorded by the failing command; the next command ends the program.
-    session().BASE.close();
+    // The link drops under the open connection, as when the server or the network goes away.
+    session().BASE.handle().close();
     m_main->keepAlive();
     test::byName<QTimer>(m_main.get(), "keepAlive")->stop();
     m_main->keepAlive();
@@ -174,6 +176,21 @@ TEST_F(MainWindowTest, KeepAliveRunsAndLostConnectionEndsTheProgram) {
     EXPECT_TRUE(prompts().shownTexts().contains(
         "Falha geral de conexão com o Banco de dados SQL Server!\r\rErro fatal na aplicação!\r"
         "Verificar rede/banco de dados."));
+}
+
+TEST_F(MainWindowTest, KeepAliveWaitsForStartUpAndAConnectionNeverOpenedIsNotLost) {
+    auto s = makeSession();
+    MainWindow window(*s);
+    EXPECT_FALSE(test::byName<QTimer>(&window, "keepAlive")->isActive());
+
+    // Even if it ran while a start-up message was still open, the connection it found was never
+    // opened: the good connection that follows must not end the program.
+    window.keepAlive();
+    QString error;
+    ASSERT_TRUE(s->BASE.open(m_settings, &error)) << error.toStdString();
+    window.keepAlive();
+    EXPECT_EQ(s->BASE.scalar("select count(*) from bib where cod_bib = 1").toInt(), 1);
+    EXPECT_TRUE(m_exitCodes.isEmpty());
 }
 
 TEST_F(MainWindowTest, DashboardTokenIsTheCipheredClearText) {

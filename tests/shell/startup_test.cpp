@@ -2,6 +2,8 @@
 #include "shell/startup.h"
 #include "support/session_fixture.h"
 
+#include <QFile>
+
 using namespace nuvo;
 using nuvo::test::SessionTest;
 
@@ -55,6 +57,44 @@ TEST_F(StartupTest, UnreachableDatabaseGetsOneRetryThenEnds) {
     EXPECT_EQ(s->connection.settings().allKeys(), keysBefore);
 }
 
+TEST_F(StartupTest, NoDatabaseNameOrAMissingFileIsAConnectionFailure) {
+    const struct {
+        const char* what;
+        bool stored;     // settings stored before the start
+        QString missing; // the embedded file the settings name
+    } cases[] = {
+        // The dialog closed without "Conectar" on a workstation with no settings.
+        {"no settings", false, {}},
+        // The library file was moved or renamed: its old name must not become an empty library.
+        {"moved file", true, "renomeada.db"},
+    };
+    for (const auto& c : cases) {
+        prompts().clearShown();
+        m_dialogs = 0;
+        auto s = makeSession();
+        s->connection.settings().clear();
+        if (c.stored) {
+            ConnectionSettings moved = m_settings;
+            moved.workstation = "ESTACAO01";
+            moved.server = "localhost";
+            if (moved.backend == Backend::SQLite)
+                moved.database = m_dir.filePath(c.missing);
+            else
+                moved.database = "nuvo_renomeada";
+            s->connection.write(moved);
+        }
+        EXPECT_EQ(start(*s), Startup::Result::Quit) << c.what;
+        EXPECT_EQ(m_dialogs, c.stored ? 1 : 2) << c.what;
+        ASSERT_EQ(prompts().shown().size(), 2) << c.what;
+        EXPECT_TRUE(prompts().shown()[1].text.startsWith("2 - Erro no Acesso ao Banco de Dados!\r"))
+            << c.what;
+        EXPECT_FALSE(s->BASE.isOpen()) << c.what;
+        if (!c.missing.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(m_dir.filePath(c.missing))) << c.what;
+        }
+    }
+}
+
 TEST_F(StartupTest, DialogFixingTheSettingsLetsTheSecondAttemptConnect) {
     auto s = makeSession();
     ConnectionSettings bad = m_settings;
@@ -103,6 +143,8 @@ TEST_F(StartupTest, LibraryProfileFillsTheSession) {
     EXPECT_TRUE(session().short_receipt);
     EXPECT_FALSE(session().patron_editing);
     EXPECT_EQ(session().receipt_footer, "");
+    EXPECT_EQ(session().library_profile.value("EmpresaNome").toString(), "COLÉGIO ESTADUAL");
+    EXPECT_EQ(session().library_profile.value("biblioteca").toString(), "SALA DE LEITURA");
 
     m_db->execute("delete from bib");
     Startup(session(), {}).loadLibraryProfile();
@@ -110,6 +152,9 @@ TEST_F(StartupTest, LibraryProfileFillsTheSession) {
     EXPECT_EQ(session().library_name, "xxx");
     EXPECT_EQ(session().school_year, "2007");
     EXPECT_FALSE(session().soft_limits);
+    // Reports head their pages with the same stand-in names.
+    EXPECT_EQ(session().library_profile.value("EmpresaNome").toString(), "xxx");
+    EXPECT_EQ(session().library_profile.value("biblioteca").toString(), "xxx");
 }
 
 TEST_F(StartupTest, VersionCheck) {
@@ -163,4 +208,26 @@ TEST_F(StartupTest, SecondStartChangesNothing) {
     EXPECT_EQ(m_db->scalar("select count(*) from bib_situacaoexemplar").toInt(), tables);
     EXPECT_EQ(m_db->scalar("select versao from bib").toString(), stamp);
     EXPECT_EQ(m_dialogs, 0);
+}
+
+TEST_F(StartupTest, PurgeProfileAndVersionErrorsAreShownAndTheStartGoesOn) {
+    auto s = makeSession();
+    ConnectionSettings bad = m_settings;
+    bad.workstation = "ESTACAO01";
+    bad.server = "localhost";
+    bad.port = 1;
+    bad.database = bad.backend == Backend::SQLite ? m_dir.filePath("x/y.db") : "nao_existe";
+    s->connection.write(bad);
+    // The dialog connects; from then on every command fails, as on a server that refuses them.
+    const QString failure = "comando recusado pelo servidor";
+    const auto dialog = [&] {
+        QString error;
+        ASSERT_TRUE(s->BASE.open(m_settings, &error)) << error.toStdString();
+        s->BASE.setBeforeCommand(
+            [&] { throw DatabaseError(QSqlError(failure, failure), QString()); });
+    };
+    EXPECT_EQ(start(*s, dialog), Startup::Result::Ready);
+    // The purge, the profile and the version check each showed their error.
+    EXPECT_EQ(prompts().shownTexts().count(failure), 3);
+    EXPECT_TRUE(s->BASE.isOpen());
 }

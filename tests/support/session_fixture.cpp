@@ -31,6 +31,7 @@ void SessionTest::SetUp() {
     QString error;
     ASSERT_TRUE(m_session->BASE.open(m_settings, &error)) << error.toStdString();
     m_session->school_year = QString::number(QDate::currentDate().year());
+    m_session->library_profile = libraryProfileRow();
 }
 
 void SessionTest::TearDown() {

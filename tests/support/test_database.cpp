@@ -50,6 +50,7 @@ private:
             m_template = m_dir.filePath(QStringLiteral("template.db"));
             ConnectionSettings s;
             s.database = m_template;
+            s.createIfMissing = true;
             Database db(QStringLiteral("nuvo_test_template"));
             if (!db.open(s))
                 throw std::runtime_error("cannot create the SQLite template");
@@ -136,6 +137,12 @@ void DatabaseTest::SetUp() {
 
 void DatabaseTest::TearDown() {
     m_db.reset();
+}
+
+QSqlRecord DatabaseTest::libraryProfileRow() const {
+    QSqlQuery q = m_db->exec(QStringLiteral("select * from bib where cod_bib = 1"));
+    q.next();
+    return q.record();
 }
 
 std::unique_ptr<Database> DatabaseTest::openOtherWorkstation() {

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,6 +36,8 @@ protected:
 
     // A second, independent connection to the same database (another workstation).
     std::unique_ptr<Database> openOtherWorkstation();
+    // The library profile row as start-up reads it (library 1).
+    QSqlRecord libraryProfileRow() const;
 
     ConnectionSettings m_settings;
     std::unique_ptr<Database> m_db;

@@ -139,9 +139,10 @@ LaidOutReport BandedReceipt::build(const ReceiptContent& content) {
     fillTable(content);
     Database& db = m_session.BASE;
     const ReportData data =
-        libraryReportData(db, DataSet::fromQuery(db, table,
-                                                 QStringLiteral("select * from ") + table +
-                                                     QStringLiteral(" order by CodigoRecibo")));
+        libraryReportData(m_session.library_profile,
+                          DataSet::fromQuery(db, table,
+                                             QStringLiteral("select * from ") + table +
+                                                 QStringLiteral(" order by CodigoRecibo")));
 
     Report r = layout();
     r.findElement(QStringLiteral("Cabecalho"))->text =

@@ -120,18 +120,24 @@ QVariant ReportData::variable(const QString& name) const {
     return m_variables.value(name.toLower());
 }
 
-DataSet libraryProfileData(Database& db) {
-    return DataSet::fromQuery(db, QLatin1String(libraryProfileSource),
-                              QStringLiteral("select * from bib where cod_bib=1"));
+DataSet libraryProfileData(const QSqlRecord& profile) {
+    QStringList fields;
+    QVariantList values;
+    for (int i = 0; i < profile.count(); ++i) {
+        fields << profile.fieldName(i);
+        values << profile.value(i);
+    }
+    return DataSet(QLatin1String(libraryProfileSource), fields, QList<QVariantList>{values});
 }
 
-ReportData libraryReportData(Database& db, DataSet main) {
+ReportData libraryReportData(const QSqlRecord& profile, DataSet main) {
     ReportData data(std::move(main));
-    data.addSource(libraryProfileData(db));
+    data.addSource(libraryProfileData(profile));
     return data;
 }
 
-ReportData reportQueryData(Database& db, const Report& report, const Params& params) {
+ReportData reportQueryData(Database& db, const QSqlRecord& profile, const Report& report,
+                           const Params& params) {
     ReportData data;
     for (qsizetype i = 0; i < report.queries.size(); ++i) {
         const DataQuery& query = report.queries[i];
@@ -141,7 +147,7 @@ ReportData reportQueryData(Database& db, const Report& report, const Params& par
         else
             data.addSource(std::move(set));
     }
-    data.addSource(libraryProfileData(db));
+    data.addSource(libraryProfileData(profile));
     return data;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,14 +91,16 @@ private:
 // The name under which every report finds the library profile row.
 inline constexpr const char* libraryProfileSource = "DBBiblioteca";
 
-// The library profile row ("select * from bib where cod_bib=1") as the source "DBBiblioteca".
-DataSet libraryProfileData(Database& db);
+// The library profile row that start-up read (the session keeps it) as the source
+// "DBBiblioteca".
+DataSet libraryProfileData(const QSqlRecord& profile);
 
 // The data of a report of this program: the main rows plus the library profile.
-ReportData libraryReportData(Database& db, DataSet main);
+ReportData libraryReportData(const QSqlRecord& profile, DataSet main);
 
 // The data a stored report reads with its own queries, each given the parameters it names,
 // plus the library profile. Throws DatabaseError.
-ReportData reportQueryData(Database& db, const Report& report, const Params& params = {});
+ReportData reportQueryData(Database& db, const QSqlRecord& profile, const Report& report,
+                           const Params& params = {});
 
 } // namespace nuvo::report

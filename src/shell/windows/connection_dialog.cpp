@@ -5,6 +5,8 @@
 #include "ui/enter_moves_focus.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHostInfo>
 #include <QKeyEvent>
@@ -130,9 +132,22 @@ void ConnectionDialog::connectToDatabase() {
     m_session.connection.write(s);
     m_session.takeConnectionSettings(m_session.connection.read());
 
+    ConnectionSettings tried = m_session.connectionSettings();
+    if (tried.backend == Backend::SQLite && !tried.database.isEmpty() &&
+        !QFileInfo::exists(tried.database)) {
+        // Only the operator creates a library: a file that moved must not come back empty.
+        if (!m_session.prompter().ask(
+                QStringLiteral("O arquivo %1 não existe.\rDeseja criar nele uma biblioteca "
+                               "nova, vazia?")
+                    .arg(QDir::toNativeSeparators(tried.database)),
+                QStringLiteral("Config")))
+            return;
+        QDir().mkpath(QFileInfo(tried.database).absolutePath());
+        tried.createIfMissing = true;
+    }
     Database test(QStringLiteral("connection_check"));
     QString error;
-    if (!test.open(m_session.connectionSettings(), &error)) {
+    if (!test.open(tried, &error)) {
         m_session.prompter().show(QStringLiteral("Erro no Acesso ao Banco de Dados!\r") + error,
                                   QStringLiteral("Config"), MessageIcon::Error);
         return;

@@ -73,7 +73,6 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     m_keepAlive->setObjectName(QStringLiteral("keepAlive"));
     m_keepAlive->setInterval(keepAliveInterval);
     connect(m_keepAlive, &QTimer::timeout, this, &MainWindow::keepAlive);
-    m_keepAlive->start();
 
     installConnectionHook();
     setLoggedIn(false);
@@ -218,6 +217,10 @@ void MainWindow::confirmSchoolYear() {
     m_session.school_year = m_year->text();
     m_yearPanel->hide();
     refreshStatusBar();
+}
+
+void MainWindow::startKeepAlive() {
+    m_keepAlive->start();
 }
 
 void MainWindow::keepAlive() {

@@ -47,6 +47,8 @@ public:
     }
     void signIn();
     void confirmSchoolYear();
+    // Started once start-up has opened the connection: before that there is nothing to keep.
+    void startKeepAlive();
     void keepAlive();
     void about();
     // Shown at first display: caption, greeting and the remembered user.
