@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlQuery>
+#include <optional>
 
 using namespace nuvo;
 using nuvo::test::fixtureBytes;
@@ -74,6 +75,24 @@ TEST_F(ReceiptsTest, AFineNeedsTheDeskToApplyFinesAndTheCopyToBeLate) {
         const ReceiptContent content = ReceiptContent::from(session(), done);
         EXPECT_EQ(bool(content.returns[0].fine), c.fined) << c.finesApply << " " << c.days;
     }
+}
+
+TEST_F(ReceiptsTest, AFineIsTheOneStoredAtTheReturnWhateverTermIsSelectedAtConfirmation) {
+    m_db->execute("insert into BIB_UsuarioPrazo (CodigoPrazo, CodigoTipoUsuario, Descricao, "
+                  "prazo, ordem, LimiteEmp, LimiteArea, LimiteRenova, MultaDia) values "
+                  "(22, 2, 'PROFESSOR MULTA 2,00', 15, 2, 5, 2, 7, 2.00)");
+    lend(1001, 2, teacher, {2024, 3, 1}, {2024, 3, 8}, teacherTerm);
+    std::optional<ConfirmedTransactions> issued;
+    auto desk = openDesk(2, teacher);
+    desk->hooks.issueReceipts = [&](const ConfirmedTransactions& done) { issued = done; };
+    desk->returnRow(0, true); // 3 working days at 0,50
+    desk->setTerm(22);
+    ASSERT_TRUE(desk->confirm());
+    ASSERT_TRUE(issued.has_value());
+    const ReceiptContent c = ReceiptContent::from(session(), *issued);
+    ASSERT_EQ(c.returns.size(), 1);
+    ASSERT_TRUE(c.returns[0].fine);
+    EXPECT_EQ(fineText(*c.returns[0].fine), "DIAS ATRASO: 3 VALOR MULTA: R$(1,50)");
 }
 
 // --- E-mail -----------------------------------------------------------------------------------
