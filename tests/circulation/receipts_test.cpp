@@ -6,6 +6,7 @@
 #include "circulation/receipts/email_receipt.h"
 #include "circulation/receipts/raw_receipt.h"
 #include "circulation/receipts/receipt_content.h"
+#include "data/dialect.h"
 #include "reports/engine/report_error.h"
 #include "support/pdf_reader.h"
 
@@ -314,6 +315,20 @@ TEST_F(ReceiptsTest, ReceiptTableHoldsLoansRenewalsAndReturnsInOrder) {
                      "3|RENOVAÇÕES:|1031|MEMÓRIAS PÓSTUMAS|* DATA DEVOLUÇÃO: 20/03/2024",
                      "4|DEVOLUÇÕES:|1001|DOM CASMURRO|DIAS ATRASO: 3 VALOR MULTA: R$(1,50)",
                      "5|DEVOLUÇÕES:|1042|SENHORA|NULL"}));
+}
+
+TEST_F(ReceiptsTest, ReceiptTableLeavesAPermanentTableOfTheSameNameAlone) {
+    Database& db = session().BASE;
+    db.execute("create table BIB_Recibo (CodigoRecibo integer, Evento varchar(20))");
+    db.execute("insert into BIB_Recibo (CodigoRecibo, Evento) values (7, 'GUARDADO')");
+    BandedReceipt receipt(session());
+    receipt.build(content());
+    receipt.fillTable(content());
+    EXPECT_EQ(db.scalar("select count(*) from BIB_Recibo").toInt(), 5); // the session's own
+    db.execute(db.dialect().dropTemporaryTable("BIB_Recibo"));
+    EXPECT_EQ(db.scalar("select Evento from BIB_Recibo where CodigoRecibo = 7").toString(),
+              "GUARDADO");
+    db.execute("drop table BIB_Recibo");
 }
 
 TEST_F(ReceiptsTest, BandedReceiptPdfShowsTheVisit) {
