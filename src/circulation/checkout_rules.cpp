@@ -145,12 +145,13 @@ bool CheckoutRules::withinPatronLimits() {
             return false;
     }
 
-    // A fine whose paid or discounted amount is unknown (NULL) is not counted.
+    // A fine whose paid or discounted amount is unknown (NULL) is not counted. Amounts compare
+    // in whole cents: the embedded database keeps money as binary fractions.
     const int fined = m_db.scalar(QStringLiteral("select count(CodigoRetirada) contador from "
                                                  "bib_retirada where CodigoUsuario=:CodigoUsuario "
                                                  "and CodigoTipoUsuario=:CodigoTipoUsuario and "
-                                                 "ValorMulta > 0 and "
-                                                 "(ValorPago + ValorDesconto) = 0"),
+                                                 "round(ValorMulta * 100) > 0 and "
+                                                 "round((ValorPago + ValorDesconto) * 100) = 0"),
                                   p)
                           .toInt();
     if (fined > 0) {

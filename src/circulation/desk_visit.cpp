@@ -50,7 +50,6 @@ ConfirmedTransactions DeskVisit::confirmed() const {
     done.patronLabel = patronLabel;
     done.receiptCopies = receiptCopies;
     done.finesApply = finesApply;
-    done.MultaDia = term.MultaDia;
     done.newLoans = newLoans;
     done.currentLoans = currentLoans;
     return done;

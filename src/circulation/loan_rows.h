@@ -78,7 +78,6 @@ struct ConfirmedTransactions {
     QString patronLabel;   // name, or name " - " class for students
     int receiptCopies = 0; // "N. de Vias:"
     bool finesApply = false;
-    double MultaDia = 0;
     QList<NewLoanRow> newLoans;         // grid order, newest first
     QList<CurrentLoanRow> currentLoans; // grid order
 

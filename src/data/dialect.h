@@ -45,6 +45,9 @@ public:
     virtual QStringList columnsOf(Database& db, const QString& table) const = 0;
     // Statement that makes a per-connection temporary table from a column list.
     virtual QString createTemporaryTable(const QString& name, const QString& columns) const = 0;
+    // Statement that drops this connection's temporary table of that name, if any; a permanent
+    // table of the same name on a shared database is left alone.
+    virtual QString dropTemporaryTable(const QString& name) const = 0;
 
     // A value as the backend stores it: days and moments in one canonical form, flags as 0/1.
     QVariant bindable(const QVariant& value) const;

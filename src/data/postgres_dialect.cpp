@@ -60,4 +60,8 @@ QString PostgresDialect::createTemporaryTable(const QString& name, const QString
     return QStringLiteral("create temporary table %1 (%2)").arg(name, expandDdl(columns));
 }
 
+QString PostgresDialect::dropTemporaryTable(const QString& name) const {
+    return QStringLiteral("drop table if exists pg_temp.%1").arg(name);
+}
+
 } // namespace nuvo

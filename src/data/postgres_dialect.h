@@ -24,6 +24,7 @@ public:
     bool tableExists(Database& db, const QString& table) const override;
     QStringList columnsOf(Database& db, const QString& table) const override;
     QString createTemporaryTable(const QString& name, const QString& columns) const override;
+    QString dropTemporaryTable(const QString& name) const override;
 };
 
 } // namespace nuvo

@@ -146,4 +146,8 @@ QString SqliteDialect::createTemporaryTable(const QString& name, const QString& 
     return QStringLiteral("create temporary table %1 (%2)").arg(name, expandDdl(columns));
 }
 
+QString SqliteDialect::dropTemporaryTable(const QString& name) const {
+    return QStringLiteral("drop table if exists temp.%1").arg(name);
+}
+
 } // namespace nuvo

@@ -3,6 +3,7 @@
 #include "data/database.h"
 
 #include <QString>
+#include <cmath>
 
 namespace nuvo {
 
@@ -10,7 +11,7 @@ namespace nuvo {
 // fines (`bib_localizacao.AplicaMulta`) and the patron pays fines: teachers and staff always, a
 // student when the grade (`serie.AplicaMulta`) of the class of the school year does. It is the
 // working days late times the fine per day of the term selected at the desk now, not the term
-// the loan was made under, never rounded (receipts show it with two decimals).
+// the loan was made under, kept to the cent.
 //
 // Whether a student pays fines is judged in two ways, and they differ on purpose where a student
 // has several regular enrolments in the year or a class without a grade:
@@ -34,8 +35,12 @@ public:
     // shown with the name applies fines, every other kind always.
     bool loadedPatronPaysFines(int codigoTipoUsuario, const QString& codTurma);
 
-    // Days late times the fine per day.
-    static double amount(int daysLate, double finePerDay) { return daysLate * finePerDay; }
+    // Days late times the fine per day, rounded to the cent (half away from zero) as receipts
+    // show it: binary fractions such as 3 x 0,10 = 0.30000000000000004 must not be stored, or a
+    // fine paid with the amount shown would still compare as open.
+    static double amount(int daysLate, double finePerDay) {
+        return std::round(daysLate * finePerDay * 100) / 100;
+    }
 
     // The fine one return writes: the location fines and the patron pays fines as of now.
     double returnFine(int codigoTipoUsuario, int code, const QString& schoolYear, int codigoTombo,

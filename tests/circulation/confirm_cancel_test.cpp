@@ -78,11 +78,11 @@ TEST_F(LoanDeskConfirm, ConfirmIssuesReceiptsAndHoldsOnlyTheEarliestReservationO
     EXPECT_EQ(issued->CodigoTipoUsuario, 2);
     EXPECT_EQ(issued->patronCode, "20");
     EXPECT_EQ(issued->patronLabel, "PROFESSORA HELENA");
-    EXPECT_DOUBLE_EQ(issued->MultaDia, 0.5);
     ASSERT_EQ(issued->newLoans.size(), 1);
     EXPECT_EQ(issued->newLoans.at(0).CodigoTombo, 1021);
     ASSERT_EQ(issued->returned().size(), 1);
     EXPECT_EQ(issued->returned().at(0).CodigoTombo, 1001);
+    EXPECT_DOUBLE_EQ(issued->returned().at(0).ValorMulta, 0); // back before its due date
     ASSERT_EQ(issued->renewed().size(), 1);
     EXPECT_EQ(issued->renewed().at(0).DataPrevista, QDate(2024, 3, 20));
     EXPECT_EQ(issued->currentLoans.size(), 3);

@@ -52,7 +52,6 @@ ConfirmedTransactions ReceiptsFixture::visit() const {
     done.patronLabel = "ANA LÚCIA - 6A";
     done.receiptCopies = 2;
     done.finesApply = true;
-    done.MultaDia = 0.5;
     done.newLoans = {
         {1011, "IRACEMA", "V.1", QDate(2024, 3, 20), "BC", 7, false},
         {1021, "O CORTIÇO", "V.1", today(), "BC", 8, true},
@@ -73,11 +72,13 @@ ConfirmedTransactions ReceiptsFixture::visit() const {
     fined.DataPrevista = QDate(2024, 3, 8);
     fined.DataDevolucao = today();
     fined.DiasDeAtraso = 3;
+    fined.ValorMulta = 1.5;
 
     CurrentLoanRow unfined = fined;
     unfined.CodigoTombo = unfinedCopy;
     unfined.Titulo = "SENHORA";
     unfined.DiasDeAtraso = 2;
+    unfined.ValorMulta = 0;
 
     CurrentLoanRow kept;
     kept.CodigoTombo = 1002;

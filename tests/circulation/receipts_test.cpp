@@ -6,6 +6,7 @@
 #include "circulation/receipts/email_receipt.h"
 #include "circulation/receipts/raw_receipt.h"
 #include "circulation/receipts/receipt_content.h"
+#include "data/dialect.h"
 #include "reports/engine/report_error.h"
 #include "support/pdf_reader.h"
 
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlQuery>
+#include <optional>
 
 using namespace nuvo;
 using nuvo::test::fixtureBytes;
@@ -74,6 +76,24 @@ TEST_F(ReceiptsTest, AFineNeedsTheDeskToApplyFinesAndTheCopyToBeLate) {
         const ReceiptContent content = ReceiptContent::from(session(), done);
         EXPECT_EQ(bool(content.returns[0].fine), c.fined) << c.finesApply << " " << c.days;
     }
+}
+
+TEST_F(ReceiptsTest, AFineIsTheOneStoredAtTheReturnWhateverTermIsSelectedAtConfirmation) {
+    m_db->execute("insert into BIB_UsuarioPrazo (CodigoPrazo, CodigoTipoUsuario, Descricao, "
+                  "prazo, ordem, LimiteEmp, LimiteArea, LimiteRenova, MultaDia) values "
+                  "(22, 2, 'PROFESSOR MULTA 2,00', 15, 2, 5, 2, 7, 2.00)");
+    lend(1001, 2, teacher, {2024, 3, 1}, {2024, 3, 8}, teacherTerm);
+    std::optional<ConfirmedTransactions> issued;
+    auto desk = openDesk(2, teacher);
+    desk->hooks.issueReceipts = [&](const ConfirmedTransactions& done) { issued = done; };
+    desk->returnRow(0, true); // 3 working days at 0,50
+    desk->setTerm(22);
+    ASSERT_TRUE(desk->confirm());
+    ASSERT_TRUE(issued.has_value());
+    const ReceiptContent c = ReceiptContent::from(session(), *issued);
+    ASSERT_EQ(c.returns.size(), 1);
+    ASSERT_TRUE(c.returns[0].fine);
+    EXPECT_EQ(fineText(*c.returns[0].fine), "DIAS ATRASO: 3 VALOR MULTA: R$(1,50)");
 }
 
 // --- E-mail -----------------------------------------------------------------------------------
@@ -295,6 +315,20 @@ TEST_F(ReceiptsTest, ReceiptTableHoldsLoansRenewalsAndReturnsInOrder) {
                      "3|RENOVAÇÕES:|1031|MEMÓRIAS PÓSTUMAS|* DATA DEVOLUÇÃO: 20/03/2024",
                      "4|DEVOLUÇÕES:|1001|DOM CASMURRO|DIAS ATRASO: 3 VALOR MULTA: R$(1,50)",
                      "5|DEVOLUÇÕES:|1042|SENHORA|NULL"}));
+}
+
+TEST_F(ReceiptsTest, ReceiptTableLeavesAPermanentTableOfTheSameNameAlone) {
+    Database& db = session().BASE;
+    db.execute("create table BIB_Recibo (CodigoRecibo integer, Evento varchar(20))");
+    db.execute("insert into BIB_Recibo (CodigoRecibo, Evento) values (7, 'GUARDADO')");
+    BandedReceipt receipt(session());
+    receipt.build(content());
+    receipt.fillTable(content());
+    EXPECT_EQ(db.scalar("select count(*) from BIB_Recibo").toInt(), 5); // the session's own
+    db.execute(db.dialect().dropTemporaryTable("BIB_Recibo"));
+    EXPECT_EQ(db.scalar("select Evento from BIB_Recibo where CodigoRecibo = 7").toString(),
+              "GUARDADO");
+    db.execute("drop table BIB_Recibo");
 }
 
 TEST_F(ReceiptsTest, BandedReceiptPdfShowsTheVisit) {

@@ -1,5 +1,7 @@
 #include "loan_desk_fixture.h"
 
+#include "reports/engine/display_format.h"
+
 #include <functional>
 
 using namespace nuvo;
@@ -75,6 +77,37 @@ TEST_F(LoanDeskReturns, TheFinePerDayIsTheSelectedTerms) {
     desk->setTerm(22);
     desk->returnRow(0, true);
     EXPECT_DOUBLE_EQ(loanValue(loan, "ValorMulta").toDouble(), 3.0);
+}
+
+// Every fine of days x fine per day, paid with the amount the receipts show, is settled: the
+// stored fine is that amount to the cent, and the checkout rules find no open fine.
+TEST_F(LoanDeskReturns, AFinePaidWithTheAmountShownIsSettled) {
+    // Working days back from today: the due date of a loan that many working days late.
+    QList<QDate> workingDays;
+    for (QDate d = today(); workingDays.size() <= 30; d = d.addDays(-1))
+        if (d.dayOfWeek() <= 5)
+            workingDays << d;
+    for (const double rate : {0.10, 0.15, 0.25, 0.33, 1.10}) {
+        setTerm(teacherTerm, "MultaDia", rate);
+        for (int days = 1; days <= 30; ++days) {
+            const QDate due = workingDays.at(days);
+            const int loan = lend(1001, 2, teacher, due.addDays(-15), due, teacherTerm);
+            auto desk = openDesk(2, teacher);
+            desk->returnRow(0, true);
+            const CurrentLoanRow& row = desk->currentLoans().at(0);
+            ASSERT_EQ(row.DiasDeAtraso, days) << rate;
+            const QString shown = report::formatNumber(row.ValorMulta, "0.00", session().locale);
+            m_db->execute("update bib_retirada set ValorPago = :pago where CodigoRetirada = :k",
+                          {{"pago", session().locale.toDouble(shown)}, {"k", loan}});
+        }
+    }
+    EXPECT_EQ(count("select count(*) from bib_retirada where ValorMulta <> ValorPago"), 0);
+    EXPECT_EQ(count("select count(*) from bib_retirada where ValorPago + ValorDesconto < "
+                    "ValorMulta"),
+              0);
+    auto desk = openDesk(2, teacher);
+    EXPECT_EQ(desk->addCopy("1041").result, CopyEntry::Result::Lent);
+    EXPECT_TRUE(takeShown().isEmpty());
 }
 
 TEST_F(LoanDeskReturns, AReturnOrRenewalStaysTickedAndExcludesTheOther) {

@@ -112,7 +112,7 @@ Report BandedReceipt::layout() {
 
 void BandedReceipt::fillTable(const ReceiptContent& content) {
     Database& db = m_session.BASE;
-    db.execute(QStringLiteral("drop table if exists ") + table);
+    db.execute(db.dialect().dropTemporaryTable(table));
     db.execute(db.dialect().createTemporaryTable(
         table, QStringLiteral("CodigoRecibo {ID}, Evento {TEXT} not null, "
                               "CodigoTombo integer not null, Exemplar {TEXT} not null, "

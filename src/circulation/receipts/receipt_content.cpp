@@ -32,16 +32,15 @@ ReceiptContent ReceiptContent::from(Session& session, const ConfirmedTransaction
     for (const CurrentLoanRow& loan : done.renewed())
         content.renewals.append(
             {loan.CodigoTombo, loan.Titulo, {}, dayText(loan.DataPrevista), false, {}});
-    // Fines as "Devolver Todos" judges them: by the desk's fines-apply flag, with the fine per
-    // day of the term selected at confirmation.
+    // Fines as "Devolver Todos" judges them: by the desk's fines-apply flag. The amount is the one
+    // the return stored, whatever term is selected by the time of confirmation.
     FinePolicy fines(session.BASE);
     for (const CurrentLoanRow& loan : done.returned()) {
         ReceiptRow row{loan.CodigoTombo, loan.Titulo, {}, {}, false, {}};
         if (loan.DiasDeAtraso > 0 && fines.finedUnderDeskFlag(done.finesApply, loan.CodigoTombo))
             row.fine = ReceiptFine{
                 loan.DiasDeAtraso,
-                report::formatNumber(FinePolicy::amount(loan.DiasDeAtraso, done.MultaDia),
-                                     QStringLiteral("0.00"), session.locale)};
+                report::formatNumber(loan.ValorMulta, QStringLiteral("0.00"), session.locale)};
         content.returns.append(row);
     }
     return content;

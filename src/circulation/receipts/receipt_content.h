@@ -17,7 +17,7 @@ class Session;
 using ReceiptPause = std::function<void(int milliseconds)>;
 void blockFor(int milliseconds);
 
-// The fine shown under a returned copy: days late and days x fine per day, "0.00".
+// The fine shown under a returned copy: days late and the fine stored at its return, "0.00".
 struct ReceiptFine {
     int days = 0;
     QString amount;
