@@ -4,6 +4,31 @@
 
 namespace nuvo {
 
+namespace {
+
+// One column of a patron of that kind, read from the kind's own table. Table and column names
+// come from this file, never from what was typed.
+QString patronColumnSql(PatronKind kind, const char* column) {
+    const char* table = "alu";
+    const char* key = "cod_alu";
+    switch (kind) {
+    case PatronKind::Student:
+        break;
+    case PatronKind::Teacher:
+        table = "prof";
+        key = "cod_prof";
+        break;
+    case PatronKind::Staff:
+        table = "func";
+        key = "cod_func";
+        break;
+    }
+    return QStringLiteral("select %1 from %2 where %3=:Codigo")
+        .arg(QLatin1String(column), QLatin1String(table), QLatin1String(key));
+}
+
+} // namespace
+
 QString DeskPatron::label() const {
     return isStudent(kind) ? nome + QStringLiteral(" - ") + turma : nome;
 }
@@ -108,19 +133,7 @@ std::optional<QString> PatronDirectory::patronName(int kind, int code) {
     const std::optional<PatronKind> known = patronKind(kind);
     if (!known)
         return std::nullopt;
-    QString sql;
-    switch (*known) {
-    case PatronKind::Student:
-        sql = QStringLiteral("select nome from alu where cod_alu=:Codigo");
-        break;
-    case PatronKind::Teacher:
-        sql = QStringLiteral("select nome from prof where cod_prof=:Codigo");
-        break;
-    case PatronKind::Staff:
-        sql = QStringLiteral("select nome from func where cod_func=:Codigo");
-        break;
-    }
-    QSqlQuery q = m_db.exec(sql, {{QStringLiteral("Codigo"), code}});
+    QSqlQuery q = m_db.exec(patronColumnSql(*known, "nome"), {{QStringLiteral("Codigo"), code}});
     if (!q.next())
         return std::nullopt;
     return q.value(0).toString();
@@ -154,19 +167,8 @@ QString PatronDirectory::patronEmail(int kind, int code) {
     const std::optional<PatronKind> known = patronKind(kind);
     if (!known)
         return {};
-    QString sql;
-    switch (*known) {
-    case PatronKind::Student:
-        sql = QStringLiteral("select email from alu a where cod_alu=:codigo");
-        break;
-    case PatronKind::Teacher:
-        sql = QStringLiteral("select email from prof where cod_prof=:codigo");
-        break;
-    case PatronKind::Staff:
-        sql = QStringLiteral("select email from func where cod_func=:codigo");
-        break;
-    }
-    return m_db.scalar(sql, {{QStringLiteral("codigo"), code}}).toString();
+    return m_db.scalar(patronColumnSql(*known, "email"), {{QStringLiteral("Codigo"), code}})
+        .toString();
 }
 
 } // namespace nuvo
