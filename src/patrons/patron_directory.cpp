@@ -47,20 +47,13 @@ std::optional<DeskPatron> PatronDirectory::enrolledPatron(int kind, int code,
     const std::optional<PatronKind> known = patronKind(kind);
     if (!known)
         return std::nullopt;
-    QString sql;
-    switch (*known) {
-    case PatronKind::Student:
-        sql = QStringLiteral("select nome, cod_turma as turma from alu, matric "
+    // A student is found through the enrolment of the school year, with its class.
+    const QString sql =
+        *known == PatronKind::Student
+            ? QStringLiteral("select nome, cod_turma as turma from alu, matric "
                              "where matric.cod_alu=alu.cod_alu and matric.ano=:ano and "
-                             "matric.especial=0 and alu.cod_alu=:Codigo");
-        break;
-    case PatronKind::Teacher:
-        sql = QStringLiteral("select nome from prof where cod_prof=:Codigo");
-        break;
-    case PatronKind::Staff:
-        sql = QStringLiteral("select nome from func where cod_func=:Codigo");
-        break;
-    }
+                             "matric.especial=0 and alu.cod_alu=:Codigo")
+            : patronColumnSql(*known, "nome");
     QSqlQuery q =
         m_db.exec(sql, {{QStringLiteral("Codigo"), code}, {QStringLiteral("ano"), schoolYear}});
     if (!q.next())

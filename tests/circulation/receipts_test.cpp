@@ -392,7 +392,7 @@ TEST_F(ReceiptsTest, BandedReceiptPrintsOnlyWhenTheWorkstationPrintsReceipts) {
 TEST_F(ReceiptsTest, ConfirmationQueuesMailAndAppThenPrintsThenTellsTheQueue) {
     reserve(1001, 2, teacher, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     QList<QByteArray> receipts;
-    issueDeskReceipts(session(), visit(), nullptr, [&](int ms) {
+    issueDeskReceipts(session(), visit(), [&](int ms) {
         // Each copy is on the port while the desk pauses; the notice replaces it afterwards.
         EXPECT_EQ(ms, 500);
         EXPECT_EQ(count("select count(*) from job_email"), 1);
@@ -408,7 +408,7 @@ TEST_F(ReceiptsTest, ConfirmationQueuesMailAndAppThenPrintsThenTellsTheQueue) {
 TEST_F(ReceiptsTest, NoPaperWithoutCopiesButMailAndAppStillGoOut) {
     ConfirmedTransactions done = visit();
     done.receiptCopies = 0;
-    issueDeskReceipts(session(), done, nullptr, recordPause());
+    issueDeskReceipts(session(), done, recordPause());
     EXPECT_FALSE(QFile::exists(port()));
     EXPECT_EQ(count("select count(*) from job_email"), 1);
     EXPECT_EQ(count("select count(*) from job"), 2);
@@ -417,7 +417,7 @@ TEST_F(ReceiptsTest, NoPaperWithoutCopiesButMailAndAppStillGoOut) {
 TEST_F(ReceiptsTest, AFailedReceiptIsShownAndTheNoticesAreStillTried) {
     reserve(1001, 2, teacher, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     session().setIniValue("config", "recibo_porta", tempPath("sem-pasta/recibo.txt"));
-    issueDeskReceipts(session(), visit(), nullptr, recordPause());
+    issueDeskReceipts(session(), visit(), recordPause());
     const QStringList shown = takeShown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith("Alerta|Erro ao imprimir recibo!"));
@@ -429,7 +429,7 @@ TEST_F(ReceiptsTest, ABandedReceiptThatCannotPrintIsShownAndTheNoticesGoOut) {
     reserve(1001, 2, teacher, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     session().setIniValue("config", "recibo_modo", "win");
     session().setIniValue("config", "recibo_imp", "IMPRESSORA QUE NAO EXISTE");
-    issueDeskReceipts(session(), visit(), nullptr, recordPause());
+    issueDeskReceipts(session(), visit(), recordPause());
     const QStringList shown = takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Nuvo|")) << shown[0].toStdString();

@@ -30,7 +30,7 @@ public:
                      const QString& suggested) override;
     bool openExternal(const QUrl& url) override;
     void copyToClipboard(const QString& text) override { m_clipboard = text; }
-    void setBusy(bool busy) override { m_busy += busy ? 1 : -1; }
+    void setBusy(bool) override {}
 
     void queueAnswer(bool yes) { m_answers.push_back(yes); }
     void queueInput(const QString& text) { m_inputs.push_back(text); }
@@ -46,8 +46,6 @@ public:
     const QStringList& suggestedPaths() const { return m_suggested; }
     const QList<QUrl>& openedUrls() const { return m_openedUrls; }
     const QString& clipboard() const { return m_clipboard; }
-    // The wait cursor shown and not restored; 0 when balanced.
-    int busyDepth() const { return m_busy; }
 
 private:
     QString nextPath(const QString& caption);
@@ -59,7 +57,6 @@ private:
     QStringList m_suggested;
     QList<QUrl> m_openedUrls;
     QString m_clipboard;
-    int m_busy = 0;
 };
 
 } // namespace nuvo::test

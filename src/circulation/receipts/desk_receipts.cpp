@@ -10,33 +10,13 @@
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
 
-#include <QWidget>
-
 namespace nuvo {
 
 namespace {
 
 // The desk shows it is busy while the printer pauses between copies.
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget* window) : m_window(window) {
-        if (m_window)
-            m_window->setCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor() {
-        if (m_window)
-            m_window->unsetCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    QWidget* m_window;
-};
-
-void printPaperReceipt(Session& session, const ReceiptContent& content, QWidget* parent,
-                       const ReceiptPause& pause) {
-    BusyCursor busy(parent);
+void printPaperReceipt(Session& session, const ReceiptContent& content, const ReceiptPause& pause) {
+    const BusyScope busy(session.prompter());
     const ReceiptPrinterSettings settings = ReceiptPrinterSettings::read(
         session, QString::fromLatin1(ReceiptPrinterSettings::deskNoReceiptsDefault));
     if (settings.direct()) {
@@ -52,12 +32,12 @@ void printPaperReceipt(Session& session, const ReceiptContent& content, QWidget*
 
 } // namespace
 
-void issueDeskReceipts(Session& session, const ConfirmedTransactions& done, QWidget* parent,
+void issueDeskReceipts(Session& session, const ConfirmedTransactions& done,
                        const ReceiptPause& pause) {
     const ReceiptContent content = ReceiptContent::from(session, done);
     EmailReceipt(session).queue(content);
     AppNotice(session).queue(content);
-    printPaperReceipt(session, content, parent, pause);
+    printPaperReceipt(session, content, pause);
 
     QList<int> returned;
     for (const ReceiptRow& row : content.returns)

@@ -83,7 +83,7 @@ LoanDeskWindow::LoanDeskWindow(Session& session, QWidget* parent)
     };
     m_desk.hooks.issueReceipts = [this](const ConfirmedTransactions& done) {
         m_lastVisit = done;
-        issueDeskReceipts(m_session, done, this);
+        issueDeskReceipts(m_session, done);
     };
 
     auto* layout = new QVBoxLayout(this);
