@@ -61,6 +61,7 @@ bool Database::open(const ConnectionSettings& settings, QString* errorText) {
 }
 
 void Database::close() {
+    m_failedStatements.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -109,6 +110,13 @@ void Database::fail(const QSqlError& error, const QString& sql) {
     throw e;
 }
 
+void Database::fail(QSqlQuery& query, const QString& sql) {
+    const QSqlError error = query.lastError();
+    if (inTransaction())
+        m_failedStatements.push_back(std::move(query));
+    fail(error, sql);
+}
+
 void Database::requireLink(const QString& sql) {
     // The connection was opened and never closed here, yet its link is gone: the server or the
     // network dropped it. Without this the driver would fail the command with no error at all.
@@ -127,14 +135,14 @@ QSqlQuery Database::exec(const QString& sql, const Params& params) {
         // Statements without parameters (definitions among them) are sent as they are.
         query.setForwardOnly(true);
         if (!query.exec(sql))
-            fail(query.lastError(), sql);
+            fail(query, sql);
         return query;
     }
     prepare(query, sql, params);
     if (query.lastError().type() != QSqlError::NoError)
-        fail(query.lastError(), sql);
+        fail(query, sql);
     if (!query.exec())
-        fail(query.lastError(), sql);
+        fail(query, sql);
     return query;
 }
 
@@ -163,8 +171,15 @@ void Database::begin() {
         if (m_beforeCommand)
             m_beforeCommand();
         requireLink(QStringLiteral("begin"));
-        if (!handle().transaction())
-            fail(handle().lastError(), QStringLiteral("begin"));
+        const QString begin = m_dialect->beginStatement();
+        if (begin.isEmpty()) {
+            if (!handle().transaction())
+                fail(handle().lastError(), QStringLiteral("begin"));
+        } else {
+            QSqlQuery query(handle());
+            if (!query.exec(begin))
+                fail(query.lastError(), begin);
+        }
     } else {
         exec(QStringLiteral("savepoint nuvo_sp%1").arg(m_transactionDepth));
     }
@@ -176,7 +191,9 @@ void Database::commit() {
         return;
     --m_transactionDepth;
     if (m_transactionDepth == 0) {
-        if (!handle().commit())
+        const bool committed = handle().commit();
+        m_failedStatements.clear();
+        if (!committed)
             fail(handle().lastError(), QStringLiteral("commit"));
     } else {
         exec(QStringLiteral("release savepoint nuvo_sp%1").arg(m_transactionDepth));
@@ -194,6 +211,8 @@ void Database::rollback() {
         q.exec(QStringLiteral("rollback to savepoint nuvo_sp%1").arg(m_transactionDepth));
         q.exec(QStringLiteral("release savepoint nuvo_sp%1").arg(m_transactionDepth));
     }
+    // The transaction works again: what failed in it can now be released.
+    m_failedStatements.clear();
 }
 
 QString Database::serverVersion() {

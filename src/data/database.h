@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace nuvo {
 
@@ -64,6 +65,7 @@ public:
 private:
     void prepare(QSqlQuery& query, const QString& sql, const Params& params) const;
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    [[noreturn]] void fail(QSqlQuery& query, const QString& sql);
     void requireLink(const QString& sql);
 
     QString m_connectionName;
@@ -72,6 +74,9 @@ private:
     std::function<void()> m_beforeCommand;
     std::function<void(const DatabaseError&)> m_onError;
     int m_transactionDepth = 0;
+    // Statements that failed inside a transaction. The server refuses to release a prepared
+    // statement until the failed transaction is rolled back, so they are released afterwards.
+    std::vector<QSqlQuery> m_failedStatements;
 };
 
 // Commits on commit(); rolls back when left without committing (an exception, an early return).

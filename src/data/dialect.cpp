@@ -22,6 +22,14 @@ QString Dialect::openRefusal(const ConnectionSettings& settings) const {
     return {};
 }
 
+QString Dialect::drawKeyQuery(const QString&, const QString&) const {
+    return {};
+}
+
+QStringList Dialect::keySupport(const QString&, const QString&) const {
+    return {};
+}
+
 QString Dialect::expandDdl(QString ddl) const {
     ddl.replace(QLatin1String("{TEXT}"), textType());
     ddl.replace(QLatin1String("{DATETIME}"), dateTimeType());

@@ -29,6 +29,8 @@ public:
     virtual void configure(QSqlDatabase& db, const ConnectionSettings& settings) const = 0;
     // Runs right after the connection opens: pragmas, functions, session settings.
     virtual void prepareConnection(Database& db) const = 0;
+    // The statement that opens a transaction; empty for the driver's own.
+    virtual QString beginStatement() const { return {}; }
     // Why these settings must not be opened at all; empty when they may be tried.
     virtual QString openRefusal(const ConnectionSettings& settings) const;
 
@@ -43,6 +45,12 @@ public:
     virtual bool tableExists(Database& db, const QString& table) const = 0;
     // Lower-case column names of a table.
     virtual QStringList columnsOf(Database& db, const QString& table) const = 0;
+    // The statement that draws a fresh key of a table's integer key column, or empty when the
+    // highest key plus one, read inside the writing transaction, is safe.
+    virtual QString drawKeyQuery(const QString& table, const QString& column) const;
+    // Statements that prepare what drawKeyQuery needs for such a key; safe to run again.
+    virtual QStringList keySupport(const QString& table, const QString& column) const;
+
     // Statement that makes a per-connection temporary table from a column list.
     virtual QString createTemporaryTable(const QString& name, const QString& columns) const = 0;
     // Statement that drops this connection's temporary table of that name, if any; a permanent

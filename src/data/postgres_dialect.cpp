@@ -15,6 +15,11 @@ QString quotedOptionValue(QString value) {
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
+// Each key column has a sequence of its own, named as the server names those of serial columns.
+QString keySequence(const QString& table, const QString& column) {
+    return QStringLiteral("%1_%2_seq").arg(table.toLower(), column.toLower());
+}
+
 } // namespace
 
 void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
@@ -35,6 +40,23 @@ void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& sett
 void PostgresDialect::prepareConnection(Database& db) const {
     db.exec(QStringLiteral("set datestyle to 'ISO, YMD'"));
     db.exec(QStringLiteral("set client_min_messages to warning"));
+}
+
+// Drawing from a sequence holds no lock and is never undone, so two desks never draw the same
+// key. When the table already holds a higher key (written by another program, or before the
+// sequence existed), the sequence first moves up to it.
+QString PostgresDialect::drawKeyQuery(const QString& table, const QString& column) const {
+    return QStringLiteral("select case when k.highest >= k.drawn then setval('%3', k.highest + 1) "
+                          "else k.drawn end from (select nextval('%3') as drawn, "
+                          "(select coalesce(max(%1), 0) from %2) as highest) k")
+        .arg(column, table, keySequence(table, column));
+}
+
+QStringList PostgresDialect::keySupport(const QString& table, const QString& column) const {
+    // Owned by its column: it goes with the table, and emptying the table with its identities
+    // starts it again.
+    return {QStringLiteral("create sequence if not exists %1 owned by %2.%3")
+                .arg(keySequence(table, column), table, column)};
 }
 
 bool PostgresDialect::tableExists(Database& db, const QString& table) const {

@@ -36,6 +36,14 @@ QString addableDefinition(QString definition) {
     return definition;
 }
 
+// The column of a table keyed by one integer that the program numbers itself, if any.
+QString numberedKeyColumn(const QString& body) {
+    for (const ColumnLine& column : columnLines(body))
+        if (column.definition.endsWith(QLatin1String(" integer not null primary key")))
+            return column.name;
+    return {};
+}
+
 void createServerFunctions(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return;
@@ -67,6 +75,12 @@ void updateSchema(Database& db) {
             db.exec(QStringLiteral("alter table %1 add column %2")
                         .arg(table.name, dialect.expandDdl(addableDefinition(column.definition))));
         }
+    }
+    for (const TableDefinition& table : schemaTables()) {
+        const QString key = numberedKeyColumn(table.body);
+        if (!key.isEmpty())
+            for (const QString& statement : dialect.keySupport(table.name, key))
+                db.exec(statement);
     }
     for (const QString& index : schemaIndexes())
         db.exec(index);

@@ -13,6 +13,10 @@ public:
     void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
     void prepareConnection(Database& db) const override;
     QString openRefusal(const ConnectionSettings& settings) const override;
+    // A transaction takes the file's write lock at once, waiting for another desk's to end:
+    // what it reads (a highest key among them) cannot change before it writes, and it never
+    // fails half-way because another desk wrote first.
+    QString beginStatement() const override { return QStringLiteral("begin immediate"); }
 
     QString textType() const override { return QStringLiteral("TEXT COLLATE NUVO_CI"); }
     QString dateTimeType() const override { return QStringLiteral("TEXT"); }

@@ -32,7 +32,7 @@ TEST_F(LoanDeskRace, TwoDesksLendingOneCopyAtOnceStoreOneLoan) {
     CopyEntry theirEntry;
     bool raced = false;
     session().BASE.setBeforeCommand([&] {
-        if (raced || !session().BASE.inTransaction())
+        if (raced || mine->copyLabel().isEmpty())
             return;
         raced = true;
         theirEntry = theirs->addCopy("1001");

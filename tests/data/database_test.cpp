@@ -135,3 +135,49 @@ TEST_F(DatabaseBehaviour, WorkstationNameNamesTheServerSession) {
         }
     }
 }
+
+namespace {
+
+QStringList g_warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << message;
+}
+
+} // namespace
+
+// A statement that fails inside a transaction leaves nothing behind on the connection, whether the
+// whole transaction or only its inner step is rolled back, and the connection goes on working.
+TEST_F(DatabaseBehaviour, FailedStatementsInATransactionLeaveNothingBehind) {
+    const auto preparedOnServer = [&] {
+        return m_db->backend() == Backend::PostgreSQL
+                   ? m_db->scalar("select count(*) from pg_prepared_statements").toInt()
+                   : 0;
+    };
+    addAuthor(1, "CECILIA MEIRELES");
+    const int before = preparedOnServer();
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    for (int round = 0; round < 3; ++round) {
+        try {
+            Transaction t(*m_db);
+            addAuthor(1, "DUPLICADO");
+            t.commit();
+        } catch (const DatabaseError&) {
+        }
+        Transaction outer(*m_db);
+        try {
+            Transaction inner(*m_db);
+            addAuthor(1, "DUPLICADO");
+            inner.commit();
+        } catch (const DatabaseError&) {
+        }
+        addAuthor(10 + round, "MARIO QUINTANA");
+        outer.commit();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+    EXPECT_EQ(preparedOnServer(), before);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_autor").toInt(), 4);
+}

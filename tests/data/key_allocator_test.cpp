@@ -2,9 +2,18 @@
 #include "support/test_database.h"
 
 using namespace nuvo;
+using nuvo::test::backendUnderTest;
 using nuvo::test::DatabaseTest;
 
-class KeyAllocation : public DatabaseTest {};
+class KeyAllocation : public DatabaseTest {
+protected:
+    int addSubject(Database& db, const QString& name) {
+        return KeyAllocator(db).insert("bib_assunto", "CodigoAssunto", [&](int k) {
+            db.execute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, :d)",
+                       {{"k", k}, {"d", name}});
+        });
+    }
+};
 
 TEST_F(KeyAllocation, EmptyTableGivesOneThenHighestPlusOne) {
     KeyAllocator keys(*m_db);
@@ -14,24 +23,73 @@ TEST_F(KeyAllocation, EmptyTableGivesOneThenHighestPlusOne) {
     EXPECT_EQ(keys.next("bib_exemplar", "CodigoExemplar", "CodigoTitulo = :t", {{"t", 3}}), 1);
 }
 
-TEST_F(KeyAllocation, CollisionWithAnotherWorkstationIsRetried) {
-    KeyAllocator keys(*m_db);
+// Desks taking turns number their rows one after another, with no gaps, and a key written by
+// another program (higher than any drawn so far) moves the numbering on past it.
+TEST_F(KeyAllocation, DesksTakingTurnsNumberRowsHighestPlusOne) {
     auto other = openOtherWorkstation();
-    bool collided = false;
-    const int key = keys.insert("bib_assunto", "CodigoAssunto", [&](int k) {
-        if (!collided) {
-            // The other desk stores the same key between our read and our insert.
-            other->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, 'A')",
-                           {{"k", k}});
-            collided = true;
+    EXPECT_EQ(addSubject(*m_db, "A"), 1);
+    EXPECT_EQ(addSubject(*other, "B"), 2);
+    EXPECT_EQ(addSubject(*m_db, "C"), 3);
+    other->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (40, 'IMPORTADO')");
+    EXPECT_EQ(addSubject(*m_db, "D"), 41);
+    EXPECT_EQ(addSubject(*other, "E"), 42);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_assunto").toInt(), 6);
+}
+
+// Between drawing a key and storing the row, nobody else can store that key: the embedded
+// database keeps other desks' writes waiting, and on the server a key another program stored
+// meanwhile is drawn again.
+TEST_F(KeyAllocation, AKeyStoredMeanwhileIsNeverUsedTwice) {
+    auto other = openOtherWorkstation();
+    int calls = 0;
+    QString otherError;
+    const int key = KeyAllocator(*m_db).insert("bib_assunto", "CodigoAssunto", [&](int k) {
+        if (++calls == 1) {
+            if (backendUnderTest() == Backend::SQLite)
+                other->execute("pragma busy_timeout = 50");
+            other->tryExecute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, 'A')",
+                              {{"k", k}}, &otherError);
         }
         m_db->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, 'B')",
                       {{"k", k}});
     });
-    EXPECT_TRUE(collided);
-    EXPECT_EQ(key, 2);
-    EXPECT_EQ(m_db->scalar("select Descricao from bib_assunto where CodigoAssunto = 2").toString(),
-              "B");
+    if (backendUnderTest() == Backend::SQLite) {
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(key, 1);
+        EXPECT_TRUE(otherError.contains("locked")) << otherError.toStdString();
+    } else {
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(key, 2);
+        EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    }
+    EXPECT_EQ(
+        m_db->scalar("select Descricao from bib_assunto where CodigoAssunto = :k", {{"k", key}})
+            .toString(),
+        "B");
+}
+
+// Keys that keep colliding end in an error of their own, never in the unique-rule error that
+// callers read as "already lent" or "already registered".
+TEST_F(KeyAllocation, KeysThatKeepCollidingAreNotTakenForAUniqueRule) {
+    if (backendUnderTest() == Backend::SQLite)
+        GTEST_SKIP() << "other desks cannot write between a draw and its insert here";
+    auto other = openOtherWorkstation();
+    int calls = 0;
+    try {
+        KeyAllocator(*m_db).insert("bib_assunto", "CodigoAssunto", [&](int k) {
+            ++calls;
+            other->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, 'A')",
+                           {{"k", k}});
+            m_db->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, 'B')",
+                          {{"k", k}});
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_FALSE(e.isUniqueViolation());
+        EXPECT_TRUE(e.text().contains("bib_assunto.CodigoAssunto")) << e.text().toStdString();
+    }
+    EXPECT_EQ(calls, KeyAllocator::attempts);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_assunto where Descricao = 'B'").toInt(), 0);
 }
 
 TEST_F(KeyAllocation, OtherErrorsAreNotRetried) {
@@ -46,17 +104,25 @@ TEST_F(KeyAllocation, OtherErrorsAreNotRetried) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(KeyAllocation, InsideATransactionTheRetryKeepsEarlierWork) {
-    KeyAllocator keys(*m_db);
+// Another unique rule of the row refuses it at once, with its own error, and the caller's
+// transaction keeps what it did before.
+TEST_F(KeyAllocation, AnotherUniqueRuleReachesTheCallerAndEarlierWorkStays) {
     Transaction t(*m_db);
     m_db->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (1, 'X')");
-    bool first = true;
-    keys.insert("bib_assunto", "CodigoAssunto", [&](int k) {
-        const int used = first ? 1 : k; // first attempt repeats an existing key
-        first = false;
-        m_db->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, 'Y')",
-                      {{"k", used}});
-    });
+    int calls = 0;
+    try {
+        KeyAllocator(*m_db).insert("bib_assunto", "CodigoAssunto", [&](int k) {
+            ++calls;
+            m_db->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (:k, 'Y')",
+                          {{"k", k}});
+            m_db->execute("insert into bib_assunto (CodigoAssunto, Descricao) values (1, 'Z')");
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isUniqueViolation());
+    }
+    EXPECT_EQ(calls, 1);
     t.commit();
-    EXPECT_EQ(m_db->scalar("select count(*) from bib_assunto").toInt(), 2);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_assunto").toInt(), 1);
+    EXPECT_EQ(m_db->scalar("select Descricao from bib_assunto").toString(), "X");
 }
