@@ -16,7 +16,9 @@ class Database;
 // written once in the SQL both understand, helped by a few functions every connection has:
 //   getdate()              the database clock (audit rows);
 //   datediff_days(a, b)    whole days from a's day to b's day.
-// Text columns compare without regard to letter case (accented letters included) on both.
+// Text compares without regard to letter case on both. The embedded file's columns fold only the
+// letters A to Z, so that any SQLite tool reads it; statements that must fold accented letters
+// too ("ção" and "ÇÃO") compare, sort and group through caseless().
 class Dialect {
 public:
     virtual ~Dialect() = default;
@@ -41,6 +43,10 @@ public:
     virtual QString moneyType() const = 0;
     virtual QString blobType() const = 0;
     virtual QString identityKeyType() const = 0;
+
+    // A text expression compared, sorted and grouped without regard to letter case, accented
+    // letters included: "login = :login" becomes caseless("login") + " = :login".
+    virtual QString caseless(const QString& expression) const = 0;
 
     virtual bool tableExists(Database& db, const QString& table) const = 0;
     // Lower-case column names of a table.

@@ -3,8 +3,11 @@
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/schema_tables.h"
+#include "data/sqlite_dialect.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace nuvo {
 
@@ -57,9 +60,160 @@ void createServerFunctions(Database& db) {
         "language sql immutable as $$ select cast(b as date) - cast(a as date) $$"));
 }
 
+struct SchemaEntry {
+    QString type;
+    QString name;
+    QString table;
+    QString sql;
+};
+
+std::vector<SchemaEntry> schemaEntries(Database& db) {
+    std::vector<SchemaEntry> entries;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "select type, name, tbl_name, sql from sqlite_master where sql is not null"));
+    while (q.next())
+        entries.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                           q.value(3).toString()});
+    return entries;
+}
+
+QString quotedName(QString name) {
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// A definition with the program's own collation replaced by the built-in one of the schema.
+QString withBuiltInCollation(QString sql) {
+    static const QRegularExpression own(
+        QStringLiteral("collate\\s+[\"'`\\[]?%1[\"'`\\]]?(?![A-Za-z0-9_])").arg(caselessCollation),
+        QRegularExpression::CaseInsensitiveOption);
+    return sql.replace(own, QStringLiteral("COLLATE NOCASE"));
+}
+
+bool usesOwnCollation(const QString& sql) {
+    return withBuiltInCollation(sql) != sql;
+}
+
+// The table's definition under another name.
+QString renamedDefinition(const QString& sql, const QString& name) {
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*create\\s+table\\s+(if\\s+not\\s+exists\\s+)?"
+                       "(\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(sql);
+    return QStringLiteral("CREATE TABLE ") + quotedName(name) + sql.mid(match.capturedEnd());
+}
+
+// Set aside while tables are rebuilt: with foreign keys on, dropping the old table would first
+// delete its rows and, through the cascades, the audit rows of other tables.
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(Database& db) : m_db(db) {
+        m_wasOn = m_db.scalar(QStringLiteral("pragma foreign_keys")).toInt() != 0;
+        m_db.exec(QStringLiteral("pragma foreign_keys = off"));
+    }
+    ~ForeignKeysOff() {
+        if (m_wasOn)
+            m_db.tryExecute(QStringLiteral("pragma foreign_keys = on"));
+    }
+    ForeignKeysOff(const ForeignKeysOff&) = delete;
+    ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+    // The pragma does nothing inside a transaction.
+    bool isOff() { return m_db.scalar(QStringLiteral("pragma foreign_keys")).toInt() == 0; }
+
+private:
+    Database& m_db;
+    bool m_wasOn = false;
+};
+
+void rebuildTable(Database& db, const SchemaEntry& table, const std::vector<SchemaEntry>& entries) {
+    const Params name{{QStringLiteral("name"), table.name}};
+    const QVariant counter =
+        db.dialect().tableExists(db, QStringLiteral("sqlite_sequence"))
+            ? db.scalar(QStringLiteral("select seq from sqlite_sequence where name = :name"), name)
+            : QVariant();
+    QStringList columns;
+    for (const QString& column : db.dialect().columnsOf(db, table.name))
+        columns << quotedName(column);
+    // Rows keep their row ids, so even a table without a key of its own reads as before.
+    static const QRegularExpression withoutRowid(QStringLiteral("without\\s+rowid"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (!withoutRowid.match(table.sql).hasMatch())
+        columns.prepend(QStringLiteral("rowid"));
+
+    const QString rebuilt = QStringLiteral("nuvo_rebuilt_") + table.name;
+    db.exec(withBuiltInCollation(renamedDefinition(table.sql, rebuilt)));
+    db.exec(QStringLiteral("insert into %1 (%3) select %3 from %2")
+                .arg(quotedName(rebuilt), quotedName(table.name), columns.join(", ")));
+    db.exec(QStringLiteral("drop table %1").arg(quotedName(table.name)));
+    db.exec(QStringLiteral("alter table %1 rename to %2")
+                .arg(quotedName(rebuilt), quotedName(table.name)));
+    for (const SchemaEntry& entry : entries)
+        if ((entry.type == QLatin1String("index") || entry.type == QLatin1String("trigger")) &&
+            entry.table.compare(table.name, Qt::CaseInsensitive) == 0)
+            db.exec(withBuiltInCollation(entry.sql));
+    // Copying the rows wrote a counter of its own, even for an empty table.
+    if (db.dialect().tableExists(db, QStringLiteral("sqlite_sequence")))
+        db.execute(QStringLiteral("delete from sqlite_sequence where name = :name"), name);
+    if (!counter.isNull())
+        db.execute(QStringLiteral("insert into sqlite_sequence (name, seq) values (:name, :seq)"),
+                   {{QStringLiteral("name"), table.name}, {QStringLiteral("seq"), counter}});
+}
+
+// Older embedded files declared every text column with the program's own collation, which no
+// other SQLite tool has: those could not even count a table's rows. Each such table is rebuilt
+// once with the schema's built-in collation, the way SQLite prescribes for changes ALTER TABLE
+// cannot make: foreign keys off, one transaction, a new table of the same definition takes every
+// row and the old one's name, indexes and triggers. Views are set aside meanwhile, since renaming
+// a table checks every view, and autoincrement counters carry over.
+void rebuildTablesWithOwnCollation(Database& db) {
+    if (db.backend() != Backend::SQLite)
+        return;
+    const auto needed = [](const std::vector<SchemaEntry>& entries) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [](const SchemaEntry& entry) { return usesOwnCollation(entry.sql); });
+    };
+    if (!needed(schemaEntries(db)))
+        return;
+    ForeignKeysOff foreignKeysOff(db);
+    if (!foreignKeysOff.isOff())
+        throw DatabaseError(QSqlError(QStringLiteral("A base de dados não pode ser atualizada "
+                                                     "dentro de uma transação."),
+                                      {}, QSqlError::StatementError),
+                            QStringLiteral("pragma foreign_keys = off"));
+    Transaction transaction(db);
+    // Another workstation may have rebuilt them meanwhile.
+    const std::vector<SchemaEntry> entries = schemaEntries(db);
+    if (!needed(entries))
+        return;
+    for (const SchemaEntry& view : entries)
+        if (view.type == QLatin1String("view"))
+            db.exec(QStringLiteral("drop view %1").arg(quotedName(view.name)));
+    QStringList rebuilt;
+    for (const SchemaEntry& table : entries) {
+        if (table.type == QLatin1String("table") && usesOwnCollation(table.sql)) {
+            rebuildTable(db, table, entries);
+            rebuilt << table.name;
+        }
+    }
+    // An index naming the collation itself, on a table that did not need rebuilding.
+    for (const SchemaEntry& index : entries) {
+        if (index.type == QLatin1String("index") && usesOwnCollation(index.sql) &&
+            !rebuilt.contains(index.table, Qt::CaseInsensitive)) {
+            db.exec(QStringLiteral("drop index %1").arg(quotedName(index.name)));
+            db.exec(withBuiltInCollation(index.sql));
+        }
+    }
+    for (const SchemaEntry& view : entries)
+        if (view.type == QLatin1String("view"))
+            db.exec(withBuiltInCollation(view.sql));
+    transaction.commit();
+}
+
 } // namespace
 
 void updateSchema(Database& db) {
+    rebuildTablesWithOwnCollation(db);
     createServerFunctions(db);
     const Dialect& dialect = db.dialect();
     for (const TableDefinition& table : schemaTables()) {

@@ -16,7 +16,7 @@ QString textArg(sqlite3_value* value) {
     return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
 }
 
-// Letter case never matters in comparisons, accented letters included; accents themselves do.
+// Letter case never matters, accented letters included; accents themselves do.
 int compareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
     const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
     const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
@@ -107,7 +107,7 @@ void SqliteDialect::prepareConnection(Database& db) const {
     const QVariant handle = db.handle().driver()->handle();
     auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_collation(sqlite, "NUVO_CI", SQLITE_UTF8, nullptr, compareNoCase);
+    sqlite3_create_collation(sqlite, caselessCollation, SQLITE_UTF8, nullptr, compareNoCase);
     sqlite3_create_function(sqlite, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(sqlite, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(sqlite, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr,
@@ -124,6 +124,10 @@ QString SqliteDialect::openRefusal(const ConnectionSettings& settings) const {
     if (refusal.isEmpty() && !settings.createIfMissing && !QFileInfo::exists(settings.database))
         refusal = QStringLiteral("O arquivo da base de dados não existe: ") + settings.database;
     return refusal;
+}
+
+QString SqliteDialect::caseless(const QString& expression) const {
+    return expression + QStringLiteral(" collate ") + QLatin1String(caselessCollation);
 }
 
 bool SqliteDialect::tableExists(Database& db, const QString& table) const {

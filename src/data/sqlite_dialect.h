@@ -4,6 +4,12 @@
 
 namespace nuvo {
 
+// The comparison that folds every letter, accented ones included. It exists only in the program's
+// own connection: statements name it through caseless(), and the stored schema never does, since
+// other SQLite tools could then not read the file. Files from older versions still declare their
+// text columns with it until updateSchema rebuilds those tables.
+inline constexpr char caselessCollation[] = "NUVO_CI";
+
 class SqliteDialect : public Dialect {
 public:
     Backend backend() const override { return Backend::SQLite; }
@@ -18,13 +24,14 @@ public:
     // fails half-way because another desk wrote first.
     QString beginStatement() const override { return QStringLiteral("begin immediate"); }
 
-    QString textType() const override { return QStringLiteral("TEXT COLLATE NUVO_CI"); }
+    QString textType() const override { return QStringLiteral("TEXT COLLATE NOCASE"); }
     QString dateTimeType() const override { return QStringLiteral("TEXT"); }
     QString moneyType() const override { return QStringLiteral("NUMERIC"); }
     QString blobType() const override { return QStringLiteral("BLOB"); }
     QString identityKeyType() const override {
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     }
+    QString caseless(const QString& expression) const override;
 
     bool tableExists(Database& db, const QString& table) const override;
     QStringList columnsOf(Database& db, const QString& table) const override;

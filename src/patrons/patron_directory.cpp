@@ -1,5 +1,7 @@
 #include "patrons/patron_directory.h"
 
+#include "data/dialect.h"
+
 #include <QSqlQuery>
 
 namespace nuvo {
@@ -88,6 +90,8 @@ std::optional<QList<PatronEntry>> PatronDirectory::enrolledSearchList(int kind,
     const std::optional<PatronKind> known = patronKind(kind);
     if (!known)
         return std::nullopt;
+    // Teachers' and staff's names keep their accents; students are listed by their search key.
+    const QString byName = m_db.dialect().caseless(QStringLiteral("nome"));
     QString sql;
     switch (*known) {
     case PatronKind::Student:
@@ -98,11 +102,13 @@ std::optional<QList<PatronEntry>> PatronDirectory::enrolledSearchList(int kind,
         break;
     case PatronKind::Teacher:
         sql = QStringLiteral("select cod_prof as codigo, nome, email, situacao as status, "
-                             "funcao as cod_turma from prof order by nome");
+                             "funcao as cod_turma from prof order by %1")
+                  .arg(byName);
         break;
     case PatronKind::Staff:
         sql = QStringLiteral("select cod_func as codigo, nome, email, situacao as status, "
-                             "funcao as cod_turma from func order by nome");
+                             "funcao as cod_turma from func order by %1")
+                  .arg(byName);
         break;
     }
     QList<PatronEntry> patrons;
@@ -136,6 +142,8 @@ std::optional<QList<PatronChoice>> PatronDirectory::everyPatronByName(int kind) 
     const std::optional<PatronKind> known = patronKind(kind);
     if (!known)
         return std::nullopt;
+    // Teachers' and staff's names keep their accents; students are listed by their search key.
+    const QString byName = m_db.dialect().caseless(QStringLiteral("nome"));
     QString sql;
     switch (*known) {
     case PatronKind::Student:
@@ -143,10 +151,10 @@ std::optional<QList<PatronChoice>> PatronDirectory::everyPatronByName(int kind) 
             "select cod_alu as codigo, nome_sem_acento as nome from alu order by nome");
         break;
     case PatronKind::Teacher:
-        sql = QStringLiteral("select cod_prof as codigo, nome from prof order by nome");
+        sql = QStringLiteral("select cod_prof as codigo, nome from prof order by %1").arg(byName);
         break;
     case PatronKind::Staff:
-        sql = QStringLiteral("select cod_func as codigo, nome from func order by nome");
+        sql = QStringLiteral("select cod_func as codigo, nome from func order by %1").arg(byName);
         break;
     }
     QList<PatronChoice> patrons;

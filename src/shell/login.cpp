@@ -36,7 +36,8 @@ bool Login::signIn(const QString& user, const QString& password) {
 
     bool signedIn = false;
     QSqlQuery q = m_session.BASE.exec(
-        QStringLiteral("select * from usuarios where login=:login1 and status=1 and cod_perfil=88"),
+        QStringLiteral("select * from usuarios where %1=:login1 and status=1 and cod_perfil=88")
+            .arg(loginColumn(m_session.BASE)),
         {{QStringLiteral("login1"), user}});
     const bool found = q.next();
     m_session.super_user = found && q.value(QStringLiteral("super_biblioteca")).toInt() != 0;
@@ -100,12 +101,14 @@ void Login::rehash(int codUser, const QString& password) {
 
 void Login::countFailedAttempt(const QString& user) {
     const int n = m_session.BASE
-                      .scalar(QStringLiteral("select tentativas from usuarios where login=:login"),
+                      .scalar(QStringLiteral("select tentativas from usuarios where %1=:login")
+                                  .arg(loginColumn(m_session.BASE)),
                               {{QStringLiteral("login"), user}})
                       .toInt() +
                   1;
     if (n >= maxFailedAttempts) {
-        m_session.BASE.execute(QStringLiteral("update usuarios set status=0 where login=:login"),
+        m_session.BASE.execute(QStringLiteral("update usuarios set status=0 where %1=:login")
+                                   .arg(loginColumn(m_session.BASE)),
                                {{QStringLiteral("login"), user}});
         m_session.prompter().error(
             QStringLiteral("Conta bloqueada!\rEntre em contato com o responsável pelo controle de "
@@ -117,13 +120,13 @@ void Login::countFailedAttempt(const QString& user) {
                                        .arg(maxFailedAttempts - n),
                                    alertTitle);
     }
-    m_session.BASE.execute(
-        QStringLiteral("update usuarios set tentativas=:tentativas, "
-                       "data_login=getdate(), pc=:pc, ip=:ip where login=:login"),
-        {{QStringLiteral("tentativas"), n},
-         {QStringLiteral("pc"), m_session.pc_name},
-         {QStringLiteral("ip"), m_session.ip_address},
-         {QStringLiteral("login"), user}});
+    m_session.BASE.execute(QStringLiteral("update usuarios set tentativas=:tentativas, "
+                                          "data_login=getdate(), pc=:pc, ip=:ip where %1=:login")
+                               .arg(loginColumn(m_session.BASE)),
+                           {{QStringLiteral("tentativas"), n},
+                            {QStringLiteral("pc"), m_session.pc_name},
+                            {QStringLiteral("ip"), m_session.ip_address},
+                            {QStringLiteral("login"), user}});
 }
 
 void Login::signIn(const QString& user, int profile, int codUser) {
@@ -132,9 +135,9 @@ void Login::signIn(const QString& user, int profile, int codUser) {
     m_session.operator_profile = QString::number(profile);
     m_session.operator_code = codUser;
     m_session.BASE.execute(
-        QStringLiteral(
-            "update usuarios set data_login=getdate(), data_logoff=null, "
-            "sistema=:sistema, ativo=1, tentativas=0, pc=:pc, ip=:ip where login=:login"),
+        QStringLiteral("update usuarios set data_login=getdate(), data_logoff=null, "
+                       "sistema=:sistema, ativo=1, tentativas=0, pc=:pc, ip=:ip where %1=:login")
+            .arg(loginColumn(m_session.BASE)),
         {{QStringLiteral("sistema"), QStringLiteral("B")},
          {QStringLiteral("pc"), m_session.pc_name},
          {QStringLiteral("ip"), m_session.ip_address},

@@ -23,11 +23,17 @@ struct OperatorAccount {
     bool super_biblioteca = false; // written only when the operator is added
 };
 
+// The login column compared as operators type it: any letter case, accented letters included
+// ("where " + loginColumn(db) + "=:login").
+QString loginColumn(const Database& db);
+
 std::optional<OperatorAccount> readOperatorAccount(Database& db, int cod_user);
 
 // Adds or updates the operator with the given password, today's date and the library profile.
-// The failed-attempt counter and the last sign-in are left as they are.
-void saveOperatorAccount(Session& session, OperatorAccount& account, const QString& password);
+// The failed-attempt counter and the last sign-in are left as they are. False, with nothing
+// written, when another operator holds the login in any letter case.
+[[nodiscard]] bool saveOperatorAccount(Session& session, OperatorAccount& account,
+                                       const QString& password);
 
 // Stores a new password chosen by the operator and clears the forced-change flag.
 // False when no operator has that login.

@@ -2,6 +2,7 @@
 
 #include "common/text_routines.h"
 #include "core/session.h"
+#include "data/dialect.h"
 #include "data/key_allocator.h"
 
 namespace nuvo {
@@ -78,12 +79,31 @@ RecordModel::Row RecordModel::rowFrom(const QSqlQuery& query) const {
     return row;
 }
 
+// A text field compared, sorted and grouped as the library's text is: in any letter case, accented
+// letters included.
+QString RecordModel::comparedColumn(const QString& column) const {
+    const int field = m_list.fieldIndex(column);
+    if (field < 0 || m_list.fields.at(field).type != FieldType::Text)
+        return column;
+    return m_session.BASE.dialect().caseless(column);
+}
+
+QString RecordModel::orderClause() const {
+    QStringList terms;
+    for (const QString& term : m_list.order.split(QLatin1Char(','))) {
+        const QString trimmed = term.trimmed();
+        const QString column = trimmed.section(QLatin1Char(' '), 0, 0);
+        terms << comparedColumn(column) + trimmed.mid(column.size());
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
 void RecordModel::read(const QString& where, const Params& params) {
     QString sql = selectList();
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where;
     if (!m_list.order.isEmpty())
-        sql += QStringLiteral(" order by ") + m_list.order;
+        sql += QStringLiteral(" order by ") + orderClause();
     QList<Row> rows;
     QSqlQuery query = m_session.BASE.exec(sql, params);
     while (query.next())
@@ -107,7 +127,7 @@ int RecordModel::search(int which, const QString& text) {
         const int field = m_list.fieldIndex(search.column);
         const bool number = field < 0 ? search.column == m_list.key.columns.value(0)
                                       : m_list.fields.at(field).type != FieldType::Text;
-        where = search.column + QStringLiteral(" = :param");
+        where = comparedColumn(search.column) + QStringLiteral(" = :param");
         params.insert(QStringLiteral("param"), number ? QVariant(text.toLongLong()) : text);
         break;
     }
@@ -277,7 +297,8 @@ bool RecordModel::isDuplicate(const Row& row) const {
     QStringList parts;
     for (int i = 0; i < m_list.unique.size(); ++i) {
         const QString& column = m_list.unique.at(i);
-        parts << equals(column, param("u", i), row.values.at(m_list.fieldIndex(column)), params);
+        parts << equals(comparedColumn(column), param("u", i),
+                        row.values.at(m_list.fieldIndex(column)), params);
     }
     if (row.stored)
         parts << QStringLiteral("not (%1)").arg(keyMatch(row, params));

@@ -75,6 +75,8 @@ private:
     bool isFilled(const RecordField& field, const QVariant& value, bool strict) const;
     QString selectList() const;
     void read(const QString& where, const Params& params);
+    QString comparedColumn(const QString& column) const;
+    QString orderClause() const;
     Row rowFrom(const QSqlQuery& query) const;
     // "CodigoAutor = :key" or "dia = :k0 and mes = :k1": the stored row, whatever its fields.
     QString keyMatch(const Row& row, Params& params) const;

@@ -16,23 +16,49 @@ TEST_F(DatabaseBehaviour, TextComparesWithoutLetterCaseAccentsIncluded) {
     addAuthor(1, "JOSÉ DE ALENCAR");
     addAuthor(2, "José Saramago");
     addAuthor(3, "JOSE LINS DO REGO");
+    addAuthor(4, "ASSUNÇÃO");
     const struct {
         const char* sql;
         QString value;
         int expected;
     } cases[] = {
-        {"select count(*) from bib_autor where Nome = :v", "josé de alencar", 1},
-        {"select count(*) from BIB_AUTOR where nome = :v", "JOSÉ SARAMAGO", 1},
+        {"select count(*) from bib_autor where %1 = :v", "josé de alencar", 1},
+        {"select count(*) from BIB_AUTOR where %1 = :v", "JOSÉ SARAMAGO", 1},
+        {"select count(*) from bib_autor where %1 = :v", "assunção", 1},
         // Accents still matter: "JOSE" is not "JOSÉ".
-        {"select count(*) from bib_autor where Nome = :v", "JOSE DE ALENCAR", 0},
+        {"select count(*) from bib_autor where %1 = :v", "JOSE DE ALENCAR", 0},
         {"select count(*) from bib_autor where Nome like :v", "josé%", 2},
         {"select count(*) from bib_autor where Nome like :v", "%SARAMAGO", 1},
         {"select count(*) from bib_autor where Nome like :v", "jos_ %", 3},
-        {"select count(*) from bib_autor where Nome like :v", "%ç%", 0},
+        {"select count(*) from bib_autor where Nome like :v", "%ção", 1},
+        {"select count(*) from bib_autor where Nome like :v", "%ç%", 1},
+        {"select count(*) from bib_autor where Nome like :v", "%ã_", 1},
     };
+    const QString nome = m_db->dialect().caseless("nome");
     for (const auto& c : cases)
-        EXPECT_EQ(m_db->scalar(c.sql, {{"v", c.value}}).toInt(), c.expected)
+        EXPECT_EQ(m_db->scalar(QString(c.sql).replace("%1", nome), {{"v", c.value}}).toInt(),
+                  c.expected)
             << c.sql << " / " << c.value.toStdString();
+}
+
+TEST_F(DatabaseBehaviour, TextSortsAndGroupsWithoutLetterCaseAccentsIncluded) {
+    addAuthor(1, "ação");
+    addAuthor(2, "ÊNIO");
+    addAuthor(3, "élio");
+    addAuthor(4, "AÇÃO");
+    addAuthor(5, "Ênio");
+    const QString nome = m_db->dialect().caseless("Nome");
+    QStringList sorted;
+    QSqlQuery q =
+        m_db->exec(QString("select Nome from bib_autor order by %1, CodigoAutor").arg(nome));
+    while (q.next())
+        sorted << q.value(0).toString();
+    EXPECT_EQ(sorted, QStringList({"ação", "AÇÃO", "élio", "ÊNIO", "Ênio"}));
+    EXPECT_EQ(
+        m_db->scalar(
+                QString("select count(*) from (select %1 from bib_autor group by %1) g").arg(nome))
+            .toInt(),
+        3);
 }
 
 TEST_F(DatabaseBehaviour, ColumnNamesAnswerInAnyLetterCase) {

@@ -1,7 +1,10 @@
 #include "data/dialect.h"
 #include "data/schema.h"
 #include "data/schema_tables.h"
+#include "support/plain_sqlite.h"
 #include "support/test_database.h"
+
+#include <QTemporaryDir>
 
 using namespace nuvo;
 using nuvo::test::DatabaseTest;
@@ -19,9 +22,27 @@ QStringList columnNames(const TableDefinition& table) {
     return names;
 }
 
+// Every row of a query, each as one line of text.
+QStringList dump(Database& db, const QString& sql) {
+    QStringList rows;
+    QSqlQuery q = db.exec(sql);
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+        rows << values.join('|');
+    }
+    return rows;
+}
+
 } // namespace
 
 class SchemaTest : public DatabaseTest {};
+
+// Only the embedded database is a file that other tools open.
+#define SKIP_UNLESS_EMBEDDED()                                                                     \
+    if (m_db->backend() != Backend::SQLite)                                                        \
+    GTEST_SKIP() << "the shared server is no file"
 
 TEST_F(SchemaTest, EveryTableAndColumnExists) {
     for (const TableDefinition& table : schemaTables()) {
@@ -127,4 +148,124 @@ TEST_F(SchemaTest, ServerAssignedKeys) {
     EXPECT_GT(m_db->scalar("select contador from bib_autortitulo").toInt(), 0);
     EXPECT_GT(m_db->scalar("select CodigoInventario from BIB_Inventario").toInt(), 0);
     EXPECT_GT(m_db->scalar("select id from fpix").toInt(), 0);
+}
+
+TEST_F(SchemaTest, EmbeddedFileOpensInAnySqliteTool) {
+    SKIP_UNLESS_EMBEDDED();
+    // Accented text in indexed and unique columns: an index sorted by a comparison that the tools
+    // lack would fail their integrity check.
+    m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('JOÃO', 'JOÃO', 88)");
+    m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('ÉRICA', 'érica', 88)");
+    m_db->execute("insert into alu (cod_alu, nome, nome_sem_acento) values "
+                  "(1, 'Conceição', 'CONCEICAO')");
+    m_db->execute("insert into alu_carteira (cod_alu, carteira) values (1, 'Ç-0001')");
+    m_db->execute("insert into bib_titulo (CodigoTitulo, Titulo, TituloFiltrado) values "
+                  "(1, 'Ação e reação', 'ACAO E REACAO')");
+    m_db->execute("insert into bib_autor (CodigoAutor, Nome) values (1, 'ÉRICO VERÍSSIMO')");
+
+    test::expectReadableByAnySqliteTool(m_settings.database);
+    test::PlainSqlite plain(m_settings.database);
+    EXPECT_EQ(plain.firstRow("select count(*) from sqlite_master where sql like '%nuvo_ci%'")
+                  .toStdString(),
+              "0");
+    // Support staff repair a row with the tool; the program reads it afterwards.
+    plain.rows("update usuarios set login = 'JOAO' where nome = 'JOÃO'");
+    EXPECT_TRUE(plain.error().isEmpty()) << plain.error().toStdString();
+    EXPECT_EQ(plain.firstRow("pragma integrity_check").toStdString(), "ok");
+    EXPECT_EQ(m_db->scalar("select nome from usuarios where login = 'joao'").toString(), "JOÃO");
+}
+
+TEST_F(SchemaTest, FileWithTheProgramsOwnCollationIsRebuiltInPlace) {
+    SKIP_UNLESS_EMBEDDED();
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    settings.database = dir.filePath("antiga.db");
+    settings.createIfMissing = true;
+    const QStringList rowQueries = {
+        "select * from usuarios order by cod_user",
+        "select rowid, * from BIB_Log order by rowid",
+        "select * from bib_autor order by CodigoAutor",
+        "select * from bib_retirada order by CodigoRetirada",
+        "select * from BIB_Emprestimo order by CodigoRetirada",
+        "select * from BIB_Feriados order by mes, dia",
+        "select * from sqlite_sequence order by name",
+        "select type, name, tbl_name from sqlite_master order by name",
+    };
+    QStringList before;
+    {
+        // As earlier versions created the file: every text column declared with the program's
+        // own collation, which the program's connection provides.
+        Database old("nuvo_test_old_collation");
+        ASSERT_TRUE(old.open(settings));
+        for (const TableDefinition& table : schemaTables()) {
+            QString body = table.body;
+            body.replace("{TEXT}", "TEXT COLLATE NUVO_CI");
+            old.exec(
+                QString("create table %1 (%2\n)").arg(table.name, old.dialect().expandDdl(body)));
+        }
+        for (const QString& index : schemaIndexes())
+            old.exec(index);
+        insertReferenceRows(old);
+        old.exec("create view autores_vistos as select Nome from bib_autor");
+        for (const char* login : {"JOÃO", "maria", "ZÉ"})
+            old.execute("insert into usuarios (nome, login, cod_perfil) values (:l, :l, 88)",
+                        {{"l", login}});
+        old.execute("delete from usuarios where login = 'ZÉ'");
+        for (const char* text : {"primeiro", "segundo", "terceiro"})
+            old.execute("insert into BIB_Log (evento, usuario, descricao) values (1, 'JOÃO', :t)",
+                        {{"t", text}});
+        old.execute("delete from BIB_Log where descricao = 'primeiro'");
+        old.execute("insert into bib_autor (CodigoAutor, Nome) values (1, 'Conceição Evaristo')");
+        old.execute("insert into bib_autor (CodigoAutor, Nome) values (2, 'ÉRICO VERÍSSIMO')");
+        old.execute("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                    "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada) "
+                    "values (1, 1, 1, 100, 5, 1, '2024-03-04 10:00:00')");
+        old.execute("insert into BIB_Emprestimo (CodigoRetirada, Data, Usuario) "
+                    "values (1, '2024-03-04 10:00:00', 'JOÃO')");
+        old.execute("insert into BIB_Feriados (dia, mes) values (25, 12)");
+        for (const QString& sql : rowQueries)
+            before << dump(old, sql);
+    }
+    {
+        test::PlainSqlite plain(settings.database);
+        plain.rows("select count(*), min(Nome) from bib_autor");
+        ASSERT_FALSE(plain.error().isEmpty()) << "the old file already opens without the program";
+    }
+
+    Database db("nuvo_test_rebuilt");
+    ASSERT_TRUE(db.open(settings));
+    updateSchema(db);
+
+    QStringList after;
+    for (const QString& sql : rowQueries)
+        after << dump(db, sql);
+    EXPECT_EQ(after.join('\n').toStdString(), before.join('\n').toStdString());
+    const QStringList definitions = dump(db, "select name, sql from sqlite_master order by name");
+    EXPECT_FALSE(definitions.join('\n').contains("NUVO_CI", Qt::CaseInsensitive));
+    updateSchema(db);
+    EXPECT_EQ(
+        dump(db, "select name, sql from sqlite_master order by name").join('\n').toStdString(),
+        definitions.join('\n').toStdString())
+        << "the second start rebuilt again";
+
+    test::expectReadableByAnySqliteTool(settings.database);
+    {
+        test::PlainSqlite plain(settings.database);
+        EXPECT_EQ(plain.firstRow("select count(*) from autores_vistos").toStdString(), "2");
+    }
+
+    // The program still folds accented letters, and keys, constraints and counters still hold.
+    const QString nome = db.dialect().caseless("Nome");
+    EXPECT_EQ(db.scalar(QString("select CodigoAutor from bib_autor where %1 = :n").arg(nome),
+                        {{"n", "CONCEIÇÃO EVARISTO"}})
+                  .toInt(),
+              1);
+    EXPECT_THROW(db.execute("insert into usuarios (nome, login) values ('X', 'MARIA')"),
+                 DatabaseError);
+    EXPECT_THROW(db.execute("insert into BIB_Feriados (dia, mes) values (25, 12)"), DatabaseError);
+    db.execute("insert into usuarios (nome, login) values ('NOVO', 'NOVO')");
+    EXPECT_EQ(db.scalar("select cod_user from usuarios where login = 'NOVO'").toInt(), 4);
+    EXPECT_EQ(db.scalar("pragma foreign_keys").toInt(), 1);
+    db.execute("delete from bib_retirada where CodigoRetirada = 1");
+    EXPECT_EQ(db.scalar("select count(*) from BIB_Emprestimo").toInt(), 0);
 }

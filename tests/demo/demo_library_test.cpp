@@ -1,7 +1,9 @@
 #include "common/password_hash.h"
 #include "common/text_routines.h"
+#include "data/dialect.h"
 #include "demo/demo_library.h"
 #include "shell/password_rules.h"
+#include "support/plain_sqlite.h"
 #include "support/test_database.h"
 
 #include <QRegularExpression>
@@ -305,6 +307,19 @@ TEST_F(DemoLibraryTest, SearchKeysAreTheNormalizedSources) {
     // Names are stored in upper case, accents kept.
     EXPECT_EQ(count(QStringLiteral("select count(*) from alu where nome <> upper(nome)")), 0);
     EXPECT_GT(count(QStringLiteral("select count(*) from alu where nome <> nome_sem_acento")), 0);
+}
+
+TEST_F(DemoLibraryTest, OpensInAnySqliteToolWhileTheProgramStillFoldsAccents) {
+    fillDemoLibrary(*m_db, schoolDay);
+    const QString subject = m_db->dialect().caseless(QStringLiteral("Descricao"));
+    for (const char* typed : {"EDUCAÇÃO", "educação", "Educação"})
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from bib_assunto where %1 = :d").arg(subject),
+                  {{QStringLiteral("d"), QString::fromUtf8(typed)}}),
+            1)
+            << typed;
+    if (m_db->backend() == Backend::SQLite)
+        expectReadableByAnySqliteTool(m_settings.database);
 }
 
 TEST_F(DemoLibraryTest, SameDayGivesTheSameLibrary) {

@@ -173,3 +173,18 @@ TEST_F(PatronDirectoryTest, APhotoOnlyWhenTheSchoolKeepsPhotosInTheDatabase) {
     EXPECT_EQ(directory().studentPhoto(501), QByteArray("\xFF\xD8\xFF\xE0 jpeg"));
     EXPECT_TRUE(directory().studentPhoto(502).isEmpty());
 }
+
+TEST_F(PatronDirectoryTest, TeachersAndStaffAreListedByNameInAnyLetterCase) {
+    // Names typed as they come, accented capitals beside small letters. Letters compare by their
+    // code once folded, so accented initials follow the plain ones.
+    m_db->execute("insert into prof (cod_prof, nome, situacao) values (21, 'élio', 1), "
+                  "(22, 'ÊNIO', 1), (23, 'Ágata', 1)");
+    m_db->execute("insert into func (cod_func, nome, situacao) values (31, 'Úrsula', 1), "
+                  "(32, 'ícaro', 1)");
+    EXPECT_EQ(codesOf(*directory().everyPatronByName(teacher)),
+              (QStringList{"20 HELENA", "23 Ágata", "21 élio", "22 ÊNIO"}));
+    EXPECT_EQ(codesOf(*directory().enrolledSearchList(teacher, "2024")),
+              (QStringList{"20 HELENA PORTUGUES", "23 Ágata ", "21 élio ", "22 ÊNIO "}));
+    EXPECT_EQ(codesOf(*directory().everyPatronByName(staff)),
+              (QStringList{"30 JOSE", "32 ícaro", "31 Úrsula"}));
+}

@@ -135,6 +135,17 @@ TEST_F(LoginTest, GoodSignInFillsTheSessionAndResetsTheCounter) {
     EXPECT_EQ(column("pc").toString(), QHostInfo::localHostName());
 }
 
+TEST_F(LoginTest, LoginIsFoundInAnyLetterCaseAccentedLettersIncluded) {
+    const int code = addOperator({.login = "CONCEIÇÃO"});
+    signIn("conceição", "ERRADA123");
+    EXPECT_EQ(column("tentativas", "CONCEIÇÃO").toInt(), 1);
+    expectAlert(remainingText(9));
+    EXPECT_TRUE(signIn("Conceição", "LIVRO2024"));
+    EXPECT_EQ(session().operator_code, code);
+    EXPECT_EQ(column("tentativas", "CONCEIÇÃO").toInt(), 0);
+    EXPECT_EQ(column("ativo", "CONCEIÇÃO").toInt(), 1);
+}
+
 TEST_F(LoginTest, OperatorWithoutSupervisorRightIsNoSuperUser) {
     addOperator();
     session().super_user = true;

@@ -159,6 +159,14 @@ TEST_F(MainWindowTest, ClosingRecordsTheLogoffOfTheOperatorOnly) {
     EXPECT_FALSE(m_db->scalar("select data_logoff from usuarios").isNull());
 }
 
+TEST_F(MainWindowTest, LogoffFindsTheLoginInTheLetterCaseTheOperatorTyped) {
+    m_db->execute("insert into usuarios (nome, login, cod_perfil, ativo) "
+                  "values ('C', 'CONCEIÇÃO', 88, 1)");
+    session().operator_login = "conceição";
+    m_main->close();
+    EXPECT_EQ(m_db->scalar("select ativo from usuarios").toInt(), 0);
+}
+
 TEST_F(MainWindowTest, KeepAliveRunsAndLostConnectionEndsTheProgram) {
     test::byName<QTimer>(m_main.get(), "keepAlive")->setInterval(5);
     m_main->startKeepAlive();

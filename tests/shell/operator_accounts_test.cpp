@@ -188,6 +188,40 @@ TEST_F(OperatorAccounts, LoginInUseIsRefusedWithoutWritingAnything) {
     EXPECT_EQ(column("cod_perfil", "SECRETARIA").toInt(), 5);
 }
 
+TEST_F(OperatorAccounts, LoginInUseInAnotherLetterCaseIsRefused) {
+    const int joao = addOperator("JOÃO");
+    const int maria = addOperator("MARIA");
+    const struct {
+        const char* name;
+        std::optional<int> editing;
+        const char* login;
+    } cases[] = {
+        {"new operator", std::nullopt, "joão"},
+        {"another operator renamed", maria, "João"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts().clearShown();
+        OperatorDialog dialog(session(), c.editing);
+        fill(&dialog, "OUTRA PESSOA", "", "LIVRO2025");
+        test::byName<QLineEdit>(&dialog, "login")->setText(c.login);
+        EXPECT_FALSE(dialog.confirm());
+        EXPECT_EQ(prompts().lastText(), "Este Nome de Login já está em uso!");
+        EXPECT_EQ(logRows(), 0);
+        EXPECT_EQ(m_db->scalar("select count(*) from usuarios").toInt(), 2);
+        EXPECT_EQ(column("nome", "MARIA").toString(), "NOME MARIA");
+    }
+    // The operator keeps the login while editing the rest.
+    OperatorDialog dialog(session(), joao);
+    test::byName<QLineEdit>(&dialog, "login")->setText("joão");
+    test::byName<QLineEdit>(&dialog, "password")->setText("OUTRA2025");
+    test::byName<QLineEdit>(&dialog, "confirm")->setText("OUTRA2025");
+    ASSERT_TRUE(dialog.confirm());
+    EXPECT_EQ(
+        m_db->scalar("select login from usuarios where cod_user=:c", {{"c", joao}}).toString(),
+        "joão");
+}
+
 TEST_F(OperatorAccounts, LoginIsRequired) {
     OperatorDialog dialog(session(), std::nullopt);
     fill(&dialog, "SEM LOGIN", "", "LIVRO2025");

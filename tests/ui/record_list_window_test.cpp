@@ -343,4 +343,32 @@ TEST_P(RecordListWindowTest, EditsTheListAsItsDescriptionSays) {
 INSTANTIATE_TEST_SUITE_P(Lists, RecordListWindowTest, ::testing::ValuesIn(listCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Text fields of a list compare and sort as the library's text does: in any letter case,
+// accented letters included.
+class RecordModelText : public nuvo::test::SessionTest {};
+
+TEST_F(RecordModelText, DuplicatesSearchesAndOrderFoldAccentedLetters) {
+    m_db->execute("insert into bib_localizacao (CodigoLocalizacao, Descricao, Sigla) values "
+                  "(1, 'ÊNIO', 'EN'), (2, 'Ação cultural', 'AC'), (3, 'élio', 'EL')");
+    RecordList list = locationList();
+    list.order = "Descricao";
+    list.searches = {{"Nome", "Descricao", SearchMatch::Equal}};
+    RecordModel model(session(), list);
+    model.load();
+    QStringList names;
+    for (int r = 0; r < model.rowCount(); ++r)
+        names << model.index(r, 0).data().toString();
+    EXPECT_EQ(names, (QStringList{"Ação cultural", "élio", "ÊNIO"}));
+
+    EXPECT_EQ(model.search(0, "aÇÃo cULTURAL"), 1);
+
+    model.load();
+    const int added = model.appendEmpty();
+    model.setData(model.index(added, 0), "AÇÃO CULTURAL");
+    EXPECT_FALSE(model.store());
+    EXPECT_EQ(prompts().lastText().toStdString(),
+              "A localização AÇÃO CULTURAL já está cadastrada.");
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_localizacao").toInt(), 3);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/file_version.h"
 #include "core/session.h"
 #include "shell/dashboard.h"
+#include "shell/operator_accounts.h"
 #include "ui/text_boxes.h"
 
 #include <QAction>
@@ -272,7 +273,8 @@ void MainWindow::installConnectionHook() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     try {
         m_session.BASE.execute(
-            QStringLiteral("update usuarios set data_logoff=:data, ativo=0 where login=:login"),
+            QStringLiteral("update usuarios set data_logoff=:data, ativo=0 where %1=:login")
+                .arg(loginColumn(m_session.BASE)),
             {{QStringLiteral("data"), m_session.clock.now()},
              {QStringLiteral("login"), m_session.operator_login}});
     } catch (const DatabaseError& e) {

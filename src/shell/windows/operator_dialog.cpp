@@ -94,6 +94,12 @@ bool OperatorDialog::confirm() {
     return true;
 }
 
+bool OperatorDialog::refuseLoginInUse() {
+    m_session.prompter().show(QStringLiteral("Este Nome de Login já está em uso!"));
+    m_login->setFocus();
+    return false;
+}
+
 bool OperatorDialog::store() {
     OperatorAccount account = m_account;
     account.nome = m_name->text();
@@ -111,16 +117,15 @@ bool OperatorDialog::store() {
             return false;
         }
         logLibraryEvent(m_session, 99, QStringLiteral("Alter/Inser ") + m_name->text());
-        saveOperatorAccount(m_session, account, m_password->text());
+        if (!saveOperatorAccount(m_session, account, m_password->text()))
+            return refuseLoginInUse();
         transaction.commit();
     } catch (const DatabaseError& e) {
         if (!e.isUniqueViolation()) {
             m_session.prompter().error(e.text(), QStringLiteral("Nuvo"));
             return false;
         }
-        m_session.prompter().show(QStringLiteral("Este Nome de Login já está em uso!"));
-        m_login->setFocus();
-        return false;
+        return refuseLoginInUse();
     }
     m_account = account;
     return true;

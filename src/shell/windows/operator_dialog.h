@@ -32,6 +32,8 @@ public:
 
 private:
     bool store();
+    // Says the login is taken and puts the cursor on it; always false.
+    bool refuseLoginInUse();
 
     Session& m_session;
     Mode m_mode;

@@ -108,7 +108,8 @@ void OperatorListDialog::reload() {
     const std::optional<int> current = currentOperator();
     m_model->removeRows(0, m_model->rowCount());
     QSqlQuery q = m_session.BASE.exec(
-        QStringLiteral("select * from usuarios where cod_perfil=:cod_perfil\norder by login"),
+        QStringLiteral("select * from usuarios where cod_perfil=:cod_perfil\norder by %1")
+            .arg(loginColumn(m_session.BASE)),
         {{QStringLiteral("cod_perfil"), libraryOperatorProfile}});
     while (q.next()) {
         QList<QStandardItem*> row;
