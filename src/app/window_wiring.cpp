@@ -1,6 +1,7 @@
 #include "app/window_wiring.h"
 
 #include "circulation/windows/circulation_windows.h"
+#include "circulation/windows/day_panel.h"
 #include "core/session.h"
 #include "shell/login.h"
 #include "shell/windows/main_window.h"
@@ -66,7 +67,10 @@ void wireWindows(MainWindow& main, Session& session) {
         return login.signIn(user, password);
     });
     registerShellWindows(main.registry(), session, &main);
-    registerCirculationWindows(main.registry(), session, &main);
+    auto* dayPanel = new DayPanel(session, &main);
+    main.setDayPanel(dayPanel);
+    QObject::connect(&main, &MainWindow::operatorSignedIn, dayPanel, &DayPanel::refresh);
+    registerCirculationWindows(main.registry(), session, &main, dayPanel);
     main.updateEnabled();
 }
 

@@ -30,6 +30,10 @@ bool isPasswordHash(const QString& stored) {
     return stored.startsWith(QLatin1String("$argon2id$"));
 }
 
+bool isOldScrambledPassword(const QString& stored) {
+    return !stored.isEmpty() && !isPasswordHash(stored);
+}
+
 bool verifyPassword(const QString& stored, const QString& password) {
     if (!isPasswordHash(stored))
         return false;

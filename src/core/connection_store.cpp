@@ -13,8 +13,9 @@ namespace nuvo {
 namespace {
 
 const char* const scrambleKeyName = "chave_embaralhamento";
+const char* const connectionKeyName = "chave_conexao";
 const char* const defaultPasswordName = "senha_padrao";
-constexpr int scrambleKeyLength = 23;
+constexpr int connectionKeyLength = 23;
 
 // Backslashes and colons are escaped in the password file.
 QString escapePgpass(QString text) {
@@ -66,16 +67,39 @@ bool ConnectionStore::isEmpty() const {
     return m_settings->allKeys().isEmpty();
 }
 
-QString ConnectionStore::scrambleKey() {
-    QString key = value(QString::fromLatin1(scrambleKeyName));
-    if (key.size() == scrambleKeyLength)
+QString ConnectionStore::scrambleKey() const {
+    return value(QString::fromLatin1(scrambleKeyName));
+}
+
+QString ConnectionStore::readUser() {
+    const QString stored = value(QStringLiteral("user"));
+    if (stored.isEmpty())
+        return {};
+    const QString own = value(QString::fromLatin1(connectionKeyName));
+    if (!own.isEmpty())
+        return ScrambleText(stored, own);
+    // Written before the connection had a key of its own (or copied from an older installation):
+    // scrambled with the installation's key. Once that key is there, the user moves to a key of
+    // its own, so that filling in or correcting the installation's key later leaves the
+    // connection alone.
+    const QString installationKey = scrambleKey();
+    const QString user = ScrambleText(stored, installationKey);
+    if (!installationKey.isEmpty())
+        setValue(QStringLiteral("user"), ScrambleText(user, newUserKey()));
+    return user;
+}
+
+QString ConnectionStore::newUserKey() {
+    QString key = value(QString::fromLatin1(connectionKeyName));
+    if (!key.isEmpty())
         return key;
-    // A workstation without a key gets its own random one (printable ASCII).
-    key.clear();
+    // The user is scrambled with a random key of this workstation (printable ASCII), never with
+    // a made-up installation key: that one must stay empty until someone fills it in, or the
+    // passwords still in the old scrambled form could never be read again.
     auto* random = QRandomGenerator::system();
-    for (int i = 0; i < scrambleKeyLength; ++i)
+    for (int i = 0; i < connectionKeyLength; ++i)
         key += QChar(char(random->bounded(33, 127)));
-    setValue(QString::fromLatin1(scrambleKeyName), key);
+    setValue(QString::fromLatin1(connectionKeyName), key);
     return key;
 }
 
@@ -86,8 +110,7 @@ ConnectionSettings ConnectionStore::read() {
     s.server = value(QStringLiteral("servidor"));
     s.workstation = value(QStringLiteral("estacao"));
     s.port = value(QStringLiteral("porta"), QStringLiteral("5432")).toInt();
-    const QString user = value(QStringLiteral("user"));
-    s.user = user.isEmpty() ? QString() : ScrambleText(user, scrambleKey());
+    s.user = readUser();
     if (s.backend == Backend::PostgreSQL)
         s.password = readPassword(s);
     return s;
@@ -105,7 +128,7 @@ void ConnectionStore::write(const ConnectionSettings& in) {
     setValue(QStringLiteral("estacao"), s.workstation);
     setValue(QStringLiteral("servidor"), s.server);
     setValue(QStringLiteral("porta"), QString::number(s.port));
-    setValue(QStringLiteral("user"), ScrambleText(s.user, scrambleKey()));
+    setValue(QStringLiteral("user"), ScrambleText(s.user, newUserKey()));
     setValue(QStringLiteral("tipo_envio"), QStringLiteral("ftp"));
     setValue(QStringLiteral("database"), s.database);
     setValue(QStringLiteral("database2"), QStringLiteral("base2"));

@@ -8,9 +8,10 @@
 namespace nuvo {
 
 // This workstation's connection settings ("Software\Morvane\Nuvo"; a config file on Linux).
-// The user name is kept scrambled; a PostgreSQL password goes to the user's standard PostgreSQL
-// password file instead of the settings. Built-in values (the default user's password, the
-// scrambling key) are settings too, never compiled in.
+// The user name is kept scrambled with a key of the workstation ("chave_conexao"); a PostgreSQL
+// password goes to the user's standard PostgreSQL password file instead of the settings.
+// Built-in values (the default user's password, the installation's scrambling key) are settings
+// too, never compiled in.
 class ConnectionStore {
 public:
     // Uses the native settings of the organisation "Morvane", application "Nuvo".
@@ -25,7 +26,9 @@ public:
     // True when nothing at all has been stored yet (a new workstation).
     bool isEmpty() const;
 
-    QString scrambleKey();
+    // The installation's key of the passwords in the old scrambled form
+    // ("chave_embaralhamento"); empty until someone fills it in: it is never made up here.
+    QString scrambleKey() const;
     QString value(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const QString& value);
     QSettings& settings() { return *m_settings; }
@@ -36,6 +39,11 @@ public:
     static bool writePassword(const ConnectionSettings& settings, const QString& password);
 
 private:
+    // The stored user in clear.
+    QString readUser();
+    // The workstation's key of the stored user, created the first time it is needed.
+    QString newUserKey();
+
     std::shared_ptr<QSettings> m_settings;
 };
 

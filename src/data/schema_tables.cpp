@@ -442,6 +442,11 @@ const std::vector<QString>& schemaIndexes() {
         "(CodigoTipoUsuario, CodigoUsuario)",
         "create index if not exists ix_retirada_titulo on bib_retirada (CodigoTitulo)",
         "create index if not exists ix_reserva_tombo on bib_reserva (CodigoTombo, DataReserva)",
+        // The day's figures on the main window count loans and holds by these dates; the return
+        // date also finds the open loans (a null return date) among all the past ones.
+        "create index if not exists ix_retirada_data on bib_retirada (DataRetirada)",
+        "create index if not exists ix_retirada_devolucao on bib_retirada (DataDevolucao)",
+        "create index if not exists ix_reserva_limite on bib_reserva (DataLimiteReserva)",
         "create index if not exists ix_exemplar_titulo on bib_exemplar (CodigoTitulo)",
         "create index if not exists ix_titulo_filtrado on bib_titulo (TituloFiltrado)",
         "create index if not exists ix_autor_filtrado on bib_autor (NomeAutorFiltrado)",

@@ -14,6 +14,10 @@ namespace {
 
 const QString superLogin = QStringLiteral("SUPER");
 const QString alertTitle = QStringLiteral("Alerta");
+const QString missingScrambleKey = QStringLiteral(
+    "A senha deste operador está no formato antigo e a chave de embaralhamento não está "
+    "configurada.\rPreencha a configuração \"chave_embaralhamento\" desta estação com a chave da "
+    "instalação anterior.");
 
 QString firstIPv4(const QString& hostName) {
     const QHostInfo info = QHostInfo::fromName(hostName);
@@ -56,7 +60,11 @@ bool Login::signIn(const QString& user, const QString& password) {
         const int profile = q.value(QStringLiteral("cod_perfil")).toInt();
         const bool mustChange = q.value(QStringLiteral("alterar_senha")).toInt() != 0;
         q.finish();
-        if (!passwordMatches(stored, password)) {
+        if (isOldScrambledPassword(stored) && m_session.connection.scrambleKey().isEmpty()) {
+            // Nobody can tell a right password from a wrong one without the key: the attempt
+            // is not the operator's fault and does not count towards the lock.
+            m_session.prompter().error(missingScrambleKey, alertTitle);
+        } else if (!passwordMatches(stored, password)) {
             countFailedAttempt(user);
         } else {
             if (!isPasswordHash(stored))
@@ -89,7 +97,8 @@ bool Login::passwordMatches(const QString& stored, const QString& password) {
     // An account without any stored password never signs in.
     if (stored.isEmpty())
         return false;
-    // The older scrambled form, still found in rows written before passwords were hashed.
+    // The older scrambled form, still found in rows written before passwords were hashed (the
+    // caller made sure the installation's key is configured).
     return ScrambleText(stored, m_session.connection.scrambleKey()) == password;
 }
 

@@ -111,6 +111,33 @@ TEST_F(WindowWiring, SchoolYearChangeReachesTheDeskOpenedAfterwards) {
     desk->close();
 }
 
+TEST_F(WindowWiring, SignInShowsTheDayFigures) {
+    session().clock.pin(QDate(2024, 3, 13));
+    m_db->execute("insert into usuarios (nome, login, senha, cod_perfil) values "
+                  "('MARIA', 'MARIA', :s, 88)",
+                  {{"s", hashPassword("LIVRO2024")}});
+    m_db->execute(
+        "insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+        "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada, "
+        "DataPrevistaDevolucao) values (1, 1, 1, 1001, 7, 1, :hoje, :prevista)",
+        {{"hoje", QDateTime(QDate(2024, 3, 13), QTime(9, 15))}, {"prevista", QDate(2024, 3, 20)}});
+    m_db->execute("insert into bib_reserva (CodigoReserva, DataReserva, DataLimiteReserva, "
+                  "CodigoTipoUsuario, CodigoUsuario, CodigoTombo) values "
+                  "(1, :feita, :limite, 1, 8, 1002)",
+                  {{"feita", QDate(2024, 3, 1)}, {"limite", QDate(2024, 3, 13)}});
+    auto* panel = test::byName<QWidget>(m_main.get(), "dayPanel");
+    m_main->show();
+    EXPECT_FALSE(panel->isVisible());
+
+    test::byName<QLineEdit>(m_main.get(), "user")->setText("MARIA");
+    test::byName<QLineEdit>(m_main.get(), "password")->setText("LIVRO2024");
+    m_main->signIn();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(test::byName<QPushButton>(panel, "dayLoans")->text(), "1");
+    EXPECT_EQ(test::byName<QPushButton>(panel, "dayOverdue")->text(), "0");
+    EXPECT_EQ(test::byName<QPushButton>(panel, "dayAwaitingPickup")->text(), "1");
+}
+
 TEST_F(WindowWiring, CirculationEntriesAreWired) {
     m_main->setLoggedIn(true);
     for (const char* path : {"tool/Empréstimo", "Arquivo/Feriados", "Utilitários/Reservas",

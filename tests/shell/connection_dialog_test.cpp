@@ -1,4 +1,3 @@
-#include "common/text_routines.h"
 #include "shell/windows/connection_dialog.h"
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
@@ -30,7 +29,7 @@ TEST_F(ConnectionDialogTest, EmptyBoxesStoreTheDefaults) {
     EXPECT_TRUE(prompts().lastText().startsWith("Erro no Acesso ao Banco de Dados!\r"));
     EXPECT_EQ(prompts().shown().last().title, "Config");
     EXPECT_EQ(s->connection.value("database"), "DAV2003");
-    EXPECT_EQ(ScrambleText(s->connection.value("user"), s->connection.scrambleKey()), "sa");
+    EXPECT_EQ(s->connection.read().user, "sa");
     EXPECT_NE(s->connection.value("user"), "sa");
     EXPECT_EQ(s->connection.value("tipo_envio"), "ftp");
     EXPECT_EQ(s->connection.value("database2"), "base2");

@@ -22,6 +22,13 @@ const QString accountLocked =
     QStringLiteral("Conta bloqueada!\rEntre em contato com o responsável pelo controle de "
                    "acessos:\rEncarregado de Proteção de Dados - DPO.");
 
+const QString oldFormWithoutKey = QStringLiteral(
+    "A senha deste operador está no formato antigo e a chave de embaralhamento não está "
+    "configurada.\rPreencha a configuração \"chave_embaralhamento\" desta estação com a chave da "
+    "instalação anterior.");
+// The key of the installation the passwords in the old form come from.
+const QString installationKey = QStringLiteral("k3Y-Da#Instalacao:Ant!9");
+
 QString remainingText(int remaining) {
     return QStringLiteral("Senha inválida!\rVocê ainda tem %1 tentativas. Após sua conta será "
                           "bloqueada.")
@@ -263,8 +270,8 @@ TEST_F(LoginTest, SupportCodesReadFromAHandWrittenSettingsFile) {
 }
 
 TEST_F(LoginTest, OldScrambledPasswordIsAcceptedOnceAndRehashed) {
-    const QString key = session().connection.scrambleKey();
-    addOperator({.senha = ScrambleText("LIVRO2024", key)});
+    session().connection.setValue("chave_embaralhamento", installationKey);
+    addOperator({.senha = ScrambleText("LIVRO2024", installationKey)});
     EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
     const QString stored = column("senha").toString();
     EXPECT_TRUE(isPasswordHash(stored));
@@ -276,8 +283,40 @@ TEST_F(LoginTest, OldScrambledPasswordIsAcceptedOnceAndRehashed) {
 }
 
 TEST_F(LoginTest, OldScrambledPasswordStillCountsWrongAttempts) {
-    addOperator({.senha = ScrambleText("LIVRO2024", session().connection.scrambleKey())});
+    session().connection.setValue("chave_embaralhamento", installationKey);
+    addOperator({.senha = ScrambleText("LIVRO2024", installationKey)});
     EXPECT_FALSE(signIn("MARIA", "LIVRO2025"));
     expectAlert(remainingText(9));
     EXPECT_FALSE(isPasswordHash(column("senha").toString()));
+}
+
+TEST_F(LoginTest, OldScrambledPasswordWithoutTheKeySaysWhichSettingIsMissing) {
+    // A library moved to this program: the passwords are still in the old form and this
+    // workstation was set up without the old installation's key.
+    storeConnectionSettings(session());
+    addOperator({.senha = ScrambleText("LIVRO2024", installationKey)});
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        EXPECT_FALSE(signIn("MARIA", attempt % 2 ? "LIVRO2024" : "OUTRA"));
+        expectAlert(oldFormWithoutKey);
+    }
+    // No attempt counted, the account still open, the stored password untouched, and no key
+    // made up in its place.
+    EXPECT_EQ(column("tentativas").toInt(), 0);
+    EXPECT_EQ(column("status").toInt(), 1);
+    EXPECT_EQ(column("senha").toString(), ScrambleText("LIVRO2024", installationKey));
+    EXPECT_TRUE(session().connection.value("chave_embaralhamento").isEmpty());
+    EXPECT_TRUE(makeSession()->connection.scrambleKey().isEmpty());
+
+    // Once the key is filled in, the right password signs in and is hashed from then on.
+    session().connection.setValue("chave_embaralhamento", installationKey);
+    EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
+    EXPECT_TRUE(verifyPassword(column("senha").toString(), "LIVRO2024"));
+}
+
+TEST_F(LoginTest, HashedPasswordsNeedNoScramblingKey) {
+    addOperator();
+    EXPECT_FALSE(signIn("MARIA", "LIVRO2025"));
+    expectAlert(remainingText(9));
+    EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
+    EXPECT_TRUE(session().connection.scrambleKey().isEmpty());
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -234,4 +235,85 @@ TEST_F(MainWindowTest, AboutNamesTheDatabaseEngine) {
     EXPECT_TRUE(text.contains("Versão: "));
     EXPECT_TRUE(
         text.contains(session().BASE.backend() == Backend::SQLite ? "SQLite" : "PostgreSQL"));
+}
+
+TEST_F(MainWindowTest, OpensRoomyAndCentredWithinTheScreen) {
+    const struct {
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        // 1366 × 768 with a task bar: the comfortable size, less a margin of desktop.
+        {{0, 0, 1366, 728}, {83, 24, 1200, 680}},
+        {{0, 0, 1366, 768}, {83, 34, 1200, 700}},
+        {{0, 0, 1920, 1040}, {360, 170, 1200, 700}},
+        // A small screen: as much as fits.
+        {{0, 0, 1024, 600}, {24, 24, 976, 552}},
+        // The second of two screens.
+        {{1366, 0, 1366, 728}, {1449, 24, 1200, 680}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::initialGeometry(c.available), c.expected)
+            << c.available.width() << "x" << c.available.height();
+
+    m_main->show();
+    const QRect available = m_main->screen()->availableGeometry();
+    EXPECT_EQ(m_main->size(), MainWindow::initialGeometry(available).size());
+    EXPECT_TRUE(available.contains(m_main->geometry()));
+}
+
+TEST_F(MainWindowTest, TheNextStartOpensWhereTheWindowWasLeft) {
+    m_main->show();
+    const QRect left(40, 30, 700, 500);
+    m_main->setGeometry(left);
+    m_main->close();
+
+    auto s = makeSession();
+    MainWindow next(*s);
+    next.show();
+    EXPECT_EQ(next.geometry(), left);
+
+    // "Sair" ends the program at once, and still remembers the place.
+    const QRect moved(60, 50, 720, 520);
+    next.setGeometry(moved);
+    test::byName<QAction>(&next, "tool/Sair")->trigger();
+    auto afterExit = makeSession();
+    MainWindow third(*afterExit);
+    third.show();
+    EXPECT_EQ(third.geometry(), moved);
+}
+
+TEST_F(MainWindowTest, StatusPanelsAreWideEnoughForTheirText) {
+    session().operator_login = "ADMINISTRADOR.BIBLIOTECA";
+    session().library_name = "BIBLIOTECA DA ESCOLA ESTADUAL PROFESSOR MONTEIRO LOBATO";
+    session().school_year = "2024";
+    m_main->refreshStatusBar();
+    m_main->show();
+    for (int i = 0; i < 3; ++i) {
+        QLabel* panel = m_main->statusPanel(i);
+        EXPECT_GE(panel->contentsRect().width(),
+                  panel->fontMetrics().horizontalAdvance(panel->text()))
+            << panel->text().toStdString();
+    }
+    // A short text keeps the panel's usual width.
+    EXPECT_GE(m_main->statusPanel(2)->width(), 50);
+}
+
+TEST_F(MainWindowTest, TheDayPanelShowsOnceSomeoneSignsIn) {
+    auto* panel = new QLabel("figuras");
+    m_main->setDayPanel(panel);
+    int signIns = 0;
+    QObject::connect(m_main.get(), &MainWindow::operatorSignedIn, [&] { ++signIns; });
+    m_main->show();
+    EXPECT_FALSE(panel->isVisible());
+
+    bool accept = false;
+    m_main->setSignIn([&](const QString&, const QString&) { return accept; });
+    m_main->signIn();
+    EXPECT_EQ(signIns, 0);
+    EXPECT_FALSE(panel->isVisible());
+    accept = true;
+    m_main->signIn();
+    EXPECT_EQ(signIns, 1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(m_main->centralWidget()->isAncestorOf(panel));
 }

@@ -1,5 +1,6 @@
 #include "circulation/windows/circulation_windows.h"
 
+#include "circulation/windows/day_panel.h"
 #include "circulation/windows/holidays_dialog.h"
 #include "circulation/windows/loan_desk_window.h"
 #include "circulation/windows/receipt_printer_dialog.h"
@@ -8,11 +9,16 @@
 
 namespace nuvo {
 
-void registerCirculationWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow) {
+void registerCirculationWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow,
+                                DayPanel* dayPanel) {
     registry.add(MenuEntry::Holidays,
                  [&session, mainWindow] { HolidaysDialog::open(session, mainWindow); });
-    registry.add(MenuEntry::LoanDeskTool, [&session, &registry, mainWindow] {
+    registry.add(MenuEntry::LoanDeskTool, [&session, &registry, mainWindow, dayPanel] {
         LoanDeskWindow::open(session, registry, mainWindow);
+        // The desk may have refused to open (its lists could not be read).
+        if (auto* desk = qobject_cast<LoanDeskWindow*>(registry.single(SingleWindow::LoanDesk)))
+            QObject::connect(desk, &LoanDeskWindow::visitConfirmed, dayPanel, &DayPanel::refresh,
+                             Qt::UniqueConnection);
     });
     registry.add(MenuEntry::Reservations,
                  [&session, mainWindow] { ReservationDialog::open(session, mainWindow); });

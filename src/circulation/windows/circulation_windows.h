@@ -4,11 +4,14 @@ class QWidget;
 
 namespace nuvo {
 
+class DayPanel;
 class Session;
 class WindowRegistry;
 
 // The circulation windows the main window's entries open: the loan desk, the holidays, the
-// reservations and the receipt-printer settings.
-void registerCirculationWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow);
+// reservations and the receipt-printer settings. `dayPanel` reads its figures again after every
+// visit the loan desk confirms.
+void registerCirculationWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow,
+                                DayPanel* dayPanel);
 
 } // namespace nuvo

@@ -481,8 +481,10 @@ void LoanDeskWindow::confirm() {
     bool confirmed = false;
     guarded(m_session, [&] { confirmed = m_desk.confirm(); });
     refresh();
-    if (confirmed)
+    if (confirmed) {
         focus(DeskFocus::CodeBox);
+        emit visitConfirmed();
+    }
 }
 
 void LoanDeskWindow::cancel() {

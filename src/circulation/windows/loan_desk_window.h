@@ -63,6 +63,10 @@ public:
     NewLoansModel* newLoans() const { return m_newLoans; }
     CurrentLoansModel* currentLoans() const { return m_currentLoans; }
 
+signals:
+    // A visit was confirmed (F9): its loans, returns and holds are in the database.
+    void visitConfirmed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,13 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 namespace nuvo {
 
@@ -29,20 +30,26 @@ const QString fatalConnectionText = QStringLiteral(
     "Falha geral de conexão com o Banco de dados SQL Server!\r\rErro fatal na aplicação!\r"
     "Verificar rede/banco de dados.");
 
+// Where this workstation remembers the window's place and size.
+const QString geometrySection = QStringLiteral("janela");
+const QString geometryKey = QStringLiteral("principal");
+
+// The status panels' widths when their text is short; a longer text widens its panel.
+constexpr std::array statusWidths{80, 250, 50};
+
 } // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), m_session(session) {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     buildMenus();
     buildToolBar();
     buildCentre();
-    setFixedSize(812, 450 + menuBar()->sizeHint().height());
 
-    for (int width : {80, 250, 50}) {
+    for (int width : statusWidths) {
         auto* panel = new QLabel(this);
-        panel->setFixedWidth(width);
+        panel->setMinimumWidth(width);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(panel);
@@ -55,7 +62,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         m_year->setFocus();
     });
     const auto quit = [this] {
-        // "Sair" ends at once: no logoff is recorded on this path.
+        // "Sair" ends at once: no logoff is recorded on this path, only the window's place.
+        rememberGeometry();
         m_session.terminate(0);
     };
     m_registry.add(MenuEntry::Exit, quit);
@@ -83,6 +91,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 void MainWindow::buildCentre() {
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
+    m_centreLayout = layout;
 
     m_loginBox = new QGroupBox(QStringLiteral("::Login de Acesso:: "), centre);
     m_loginBox->setObjectName(QStringLiteral("loginBox"));
@@ -137,6 +146,39 @@ void MainWindow::buildCentre() {
     setCentralWidget(centre);
 }
 
+void MainWindow::setDayPanel(QWidget* panel) {
+    m_dayPanel = panel;
+    m_centreLayout->insertWidget(m_centreLayout->indexOf(m_yearPanel) + 1, panel, 0,
+                                 Qt::AlignCenter);
+    panel->setVisible(m_loggedIn);
+}
+
+QRect MainWindow::initialGeometry(const QRect& available) {
+    // Room for the day's figures and for the windows opened over the main one, with a margin of
+    // desktop round it (and the title bar above it) even on a 1366 × 768 screen.
+    constexpr int margin = 24;
+    const QSize size = QSize(1200, 700).boundedTo(available.size() - QSize(2 * margin, 2 * margin));
+    QRect geometry(QPoint(), size);
+    geometry.moveCenter(available.center());
+    return geometry;
+}
+
+void MainWindow::placeWindow() {
+    const QByteArray saved =
+        QByteArray::fromBase64(m_session.iniValue(geometrySection, geometryKey).toLatin1());
+    if (!saved.isEmpty() && restoreGeometry(saved))
+        return;
+    if (const QScreen* screen = this->screen())
+        setGeometry(initialGeometry(screen->availableGeometry()));
+}
+
+void MainWindow::rememberGeometry() {
+    // A window never shown has no place of its own to remember.
+    if (m_shownOnce)
+        m_session.setIniValue(geometrySection, geometryKey,
+                              QString::fromLatin1(saveGeometry().toBase64()));
+}
+
 void MainWindow::updateEnabled() {
     for (QMenu* menu : m_guardedMenus)
         menu->setEnabled(m_loggedIn);
@@ -154,6 +196,8 @@ void MainWindow::updateEnabled() {
 void MainWindow::setLoggedIn(bool loggedIn) {
     m_loggedIn = loggedIn;
     m_loginBox->setVisible(!loggedIn);
+    if (m_dayPanel)
+        m_dayPanel->setVisible(loggedIn);
     updateEnabled();
 }
 
@@ -161,6 +205,9 @@ void MainWindow::refreshStatusBar() {
     m_status[0]->setText(m_session.operator_login);
     m_status[1]->setText(m_session.library_name);
     m_status[2]->setText(m_session.school_year);
+    // A panel never shrinks below its text, so a long library name is shown whole.
+    for (qsizetype i = 0; i < m_status.size(); ++i)
+        m_status[i]->setMinimumWidth(std::max(statusWidths[i], m_status[i]->sizeHint().width()));
 }
 
 QString MainWindow::greeting(const QTime& time) {
@@ -187,8 +234,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        placeWindow();
         prepareLoginBox();
     }
 }
@@ -197,13 +243,13 @@ void MainWindow::signIn() {
     // The login box is gone once someone signed in: a stray Enter must not try again.
     if (!m_signIn || m_loggedIn)
         return;
-    bool signedIn = false;
+    bool accepted = false;
     try {
-        signedIn = m_signIn(m_user->text(), m_password->text());
+        accepted = m_signIn(m_user->text(), m_password->text());
     } catch (const DatabaseError& e) {
         m_session.prompter().error(e.text(), QStringLiteral("Nuvo"));
     }
-    if (signedIn) {
+    if (accepted) {
         setLoggedIn(true);
         m_session.setIniValue(QStringLiteral("login"), QStringLiteral("edit1"), m_user->text());
         m_password->clear();
@@ -212,6 +258,8 @@ void MainWindow::signIn() {
         m_password->setFocus();
     }
     refreshStatusBar();
+    if (accepted)
+        emit operatorSignedIn();
 }
 
 void MainWindow::confirmSchoolYear() {
@@ -271,6 +319,7 @@ void MainWindow::installConnectionHook() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    rememberGeometry();
     try {
         m_session.BASE.execute(
             QStringLiteral("update usuarios set data_logoff=:data, ativo=0 where %1=:login")

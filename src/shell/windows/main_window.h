@@ -14,6 +14,7 @@ class QMenu;
 class QSpinBox;
 class QTimer;
 class QToolBar;
+class QVBoxLayout;
 
 namespace nuvo {
 
@@ -41,6 +42,13 @@ public:
 
     QLabel* statusPanel(int index) const { return m_status.value(index); }
 
+    // The panel that fills the centre once someone has signed in (the day's figures); the main
+    // window only places it and shows it while signed in.
+    void setDayPanel(QWidget* panel);
+    // Where the window opens when this workstation has no remembered place: a comfortable size
+    // within the screen's free area, centred.
+    static QRect initialGeometry(const QRect& available);
+
     // Called by the login box's "Confirmar"; the sign-in rules come from outside.
     void setSignIn(std::function<bool(const QString&, const QString&)> signIn) {
         m_signIn = std::move(signIn);
@@ -56,6 +64,10 @@ public:
 
     static constexpr int keepAliveInterval = 600000;
 
+signals:
+    // A sign-in succeeded: the centre's figures are worth reading now.
+    void operatorSignedIn();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -66,13 +78,18 @@ private:
     void buildCentre();
     QAction* addEntry(const MenuEntryInfo& info, QWidget* container);
     void installConnectionHook();
+    // Places the window where this workstation last left it, or at initialGeometry().
+    void placeWindow();
+    void rememberGeometry();
 
     Session& m_session;
     WindowRegistry m_registry;
     QHash<MenuEntry, QAction*> m_actions;
     QList<QMenu*> m_guardedMenus;
     QList<QLabel*> m_status;
+    QVBoxLayout* m_centreLayout = nullptr;
     QGroupBox* m_loginBox = nullptr;
+    QWidget* m_dayPanel = nullptr;
     QLabel* m_greeting = nullptr;
     QLineEdit* m_user = nullptr;
     QLineEdit* m_password = nullptr;
