@@ -68,7 +68,7 @@ bool Login::signIn(const QString& user, const QString& password) {
             countFailedAttempt(user);
         } else {
             if (!isPasswordHash(stored))
-                rehash(codUser, password);
+                rehash(codUser, stored, password);
             if (mustChange) {
                 // The dialog ends the program after a successful change: the operator signs in
                 // again with the new password.
@@ -102,10 +102,15 @@ bool Login::passwordMatches(const QString& stored, const QString& password) {
     return ScrambleText(stored, m_session.connection.scrambleKey()) == password;
 }
 
-void Login::rehash(int codUser, const QString& password) {
+// Only while the row still holds the old form: a password changed meanwhile at another desk
+// is never replaced by the hash of the one it replaced.
+void Login::rehash(int codUser, const QString& stored, const QString& password) {
     m_session.BASE.execute(
-        QStringLiteral("update usuarios set senha=:senha where cod_user=:cod_user"),
-        {{QStringLiteral("senha"), hashPassword(password)}, {QStringLiteral("cod_user"), codUser}});
+        QStringLiteral("update usuarios set senha=:senha where cod_user=:cod_user and "
+                       "senha=:antiga"),
+        {{QStringLiteral("senha"), hashPassword(password)},
+         {QStringLiteral("cod_user"), codUser},
+         {QStringLiteral("antiga"), stored}});
 }
 
 void Login::countFailedAttempt(const QString& user) {

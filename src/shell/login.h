@@ -26,7 +26,7 @@ private:
 
     bool passwordMatches(const QString& stored, const QString& password);
     bool isSuperCode(const QString& password) const;
-    void rehash(int codUser, const QString& password);
+    void rehash(int codUser, const QString& stored, const QString& password);
     void countFailedAttempt(const QString& user);
     void signIn(const QString& user, int profile, int codUser);
 

@@ -282,6 +282,25 @@ TEST_F(LoginTest, OldScrambledPasswordIsAcceptedOnceAndRehashed) {
     EXPECT_EQ(column("senha").toString(), stored);
 }
 
+// Another desk changes the password between this sign-in reading the old form and writing its
+// hash: the new password stays.
+TEST_F(LoginTest, RehashNeverReplacesAPasswordChangedAtAnotherDesk) {
+    session().connection.setValue("chave_embaralhamento", installationKey);
+    addOperator({.senha = ScrambleText("LIVRO2024", installationKey)});
+    auto other = openOtherWorkstation();
+    const QString changed = hashPassword("NOVA2025");
+    int commands = 0;
+    session().BASE.setBeforeCommand([&] {
+        // The first command reads the operator's row; the next one is the rehash.
+        if (++commands == 2)
+            other->execute("update usuarios set senha = :s", {{"s", changed}});
+    });
+    EXPECT_TRUE(signIn("MARIA", "LIVRO2024"));
+    session().BASE.setBeforeCommand({});
+    EXPECT_GE(commands, 2);
+    EXPECT_EQ(column("senha").toString(), changed);
+}
+
 TEST_F(LoginTest, OldScrambledPasswordStillCountsWrongAttempts) {
     session().connection.setValue("chave_embaralhamento", installationKey);
     addOperator({.senha = ScrambleText("LIVRO2024", installationKey)});
