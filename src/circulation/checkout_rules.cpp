@@ -166,12 +166,13 @@ bool CheckoutRules::withinPatronLimits() {
             return false;
     }
 
-    // Calendar days: a copy due yesterday is late even when yesterday was a holiday.
+    // Calendar days: a copy due yesterday is late even when yesterday was a holiday. Due dates
+    // are compared as stored (a day before today's start), so only the open loans are looked at.
     const int late = m_db.scalar(QStringLiteral("select count(CodigoRetirada) contador from "
                                                 "bib_retirada where CodigoUsuario=:CodigoUsuario "
                                                 "and CodigoTipoUsuario=:CodigoTipoUsuario\n"
-                                                "and datediff_days(DataPrevistaDevolucao, "
-                                                ":today) > 0 and DataDevolucao is null"),
+                                                "and DataDevolucao is null and "
+                                                "DataPrevistaDevolucao < :today"),
                                  p)
                          .toInt();
     if (late > 0) {

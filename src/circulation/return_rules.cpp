@@ -146,6 +146,7 @@ void ReturnRules::renewRow(int row, bool ticked) {
         // Plain calendar days: weekends and holidays do not move a renewal's due date.
         const QDate newDue = day.addDays(m_visit.term.LimiteRenova);
         bool renewedToday = false;
+        bool returnedElsewhere = false;
         try {
             Transaction transaction(m_db);
             m_db.execute(QStringLiteral("insert into bib_renovacao (CodigoRetirada, "
@@ -159,18 +160,25 @@ void ReturnRules::renewRow(int row, bool ticked) {
                           {QStringLiteral("DataPrevistaNova"), newDue},
                           {QStringLiteral("Usuario"), m_session.operator_login},
                           {QStringLiteral("Local"), QStringLiteral("LAN")}});
-            m_db.execute(QStringLiteral("update bib_retirada set DataPrevistaDevolucao=:Data "
-                                        "where CodigoRetirada=:CodigoRetirada"),
-                         {{QStringLiteral("Data"), newDue},
-                          {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}});
-            transaction.commit();
+            // Only a loan still open: one returned meanwhile at another desk is left as it is.
+            returnedElsewhere =
+                m_db.execute(QStringLiteral("update bib_retirada set DataPrevistaDevolucao=:Data "
+                                            "where CodigoRetirada=:CodigoRetirada and "
+                                            "DataDevolucao is null"),
+                             {{QStringLiteral("Data"), newDue},
+                              {QStringLiteral("CodigoRetirada"), loan.CodigoRetirada}}) == 0;
+            if (!returnedElsewhere)
+                transaction.commit();
         } catch (const DatabaseError& e) {
             // A loan is renewed at most once a day.
             if (!e.isUniqueViolation())
                 throw;
             renewedToday = true;
         }
-        if (renewedToday) {
+        if (returnedElsewhere) {
+            m_session.prompter().show(
+                QStringLiteral("Este exemplar já foi devolvido em outra estação!"));
+        } else if (renewedToday) {
             m_session.prompter().show(
                 QStringLiteral("Já foi Realizada a Renovação deste Exemplar nesta Data!"));
         } else {

@@ -62,6 +62,7 @@ bool Database::open(const ConnectionSettings& settings, QString* errorText) {
 
 void Database::close() {
     m_failedStatements.clear();
+    dropCachedStatements();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -85,6 +86,11 @@ void Database::prepare(QSqlQuery& query, const QString& sql, const Params& param
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return;
+    bind(query, sql, params);
+}
+
+QStringList Database::bind(QSqlQuery& query, const QString& sql, const Params& params) const {
+    QStringList bound;
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         static const QRegularExpression nameEnd(QStringLiteral("[^A-Za-z0-9_]"));
         const QString placeholder = QLatin1Char(':') + it.key();
@@ -98,9 +104,12 @@ void Database::prepare(QSqlQuery& query, const QString& sql, const Params& param
             }
             from = end;
         }
-        if (named)
+        if (named) {
             query.bindValue(placeholder, m_dialect->bindable(it.value()));
+            bound << placeholder;
+        }
     }
+    return bound;
 }
 
 void Database::fail(const QSqlError& error, const QString& sql) {
@@ -146,13 +155,72 @@ QSqlQuery Database::exec(const QString& sql, const Params& params) {
     return query;
 }
 
+void Database::runCached(const QString& sql, const Params& params,
+                         const std::function<void(QSqlQuery&)>& use) {
+    if (m_beforeCommand)
+        m_beforeCommand();
+    requireLink(sql);
+    std::shared_ptr<CachedStatement> statement = m_statements.value(sql);
+    if (!statement) {
+        if (m_statements.size() >= cachedStatementLimit && !inTransaction())
+            dropCachedStatements();
+        statement = std::make_shared<CachedStatement>();
+        statement->query = QSqlQuery(handle());
+        statement->query.setForwardOnly(true);
+        if (!statement->query.prepare(sql))
+            fail(statement->query, sql);
+        m_statements.insert(sql, statement);
+    } else {
+        // Values the caller leaves out are NULL, as in a statement prepared afresh.
+        for (const QString& placeholder : std::as_const(statement->bound))
+            statement->query.bindValue(placeholder, QVariant());
+    }
+    QSqlQuery& query = statement->query;
+    statement->bound = bind(query, sql, params);
+    if (!query.exec()) {
+        m_statements.remove(sql);
+        fail(query, sql);
+    }
+    use(query);
+    query.finish();
+}
+
+void Database::dropCachedStatements() {
+    m_statements.clear();
+}
+
 QVariant Database::scalar(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    if (params.isEmpty()) {
+        QSqlQuery q = exec(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QVariant value;
+    runCached(sql, params, [&](QSqlQuery& q) {
+        if (q.next())
+            value = q.value(0);
+    });
+    return value;
 }
 
 int Database::execute(const QString& sql, const Params& params) {
-    return exec(sql, params).numRowsAffected();
+    if (params.isEmpty())
+        return exec(sql, params).numRowsAffected();
+    int changed = 0;
+    runCached(sql, params, [&](QSqlQuery& q) { changed = q.numRowsAffected(); });
+    return changed;
+}
+
+void Database::forEach(const QString& sql, const Params& params,
+                       const std::function<void(const QSqlRecord&)>& row) {
+    // The server streams a query's rows while they are read: a statement run before the last
+    // row would cut them short.
+    QList<QSqlRecord> rows;
+    runCached(sql, params, [&](QSqlQuery& q) {
+        while (q.next())
+            rows << q.record();
+    });
+    for (const QSqlRecord& r : std::as_const(rows))
+        row(r);
 }
 
 bool Database::tryExecute(const QString& sql, const Params& params, QString* errorText) {

@@ -4,8 +4,10 @@
 #include "data/connection_settings.h"
 #include "data/database_error.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -46,6 +48,10 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
     // Number of rows the statement changed.
     int execute(const QString& sql, const Params& params = {});
+    // Runs a query and hands each row to `row` in turn, once all of them are read: `row` may run
+    // statements of its own.
+    void forEach(const QString& sql, const Params& params,
+                 const std::function<void(const QSqlRecord&)>& row);
     // Runs a statement and reports success instead of throwing.
     bool tryExecute(const QString& sql, const Params& params = {}, QString* errorText = nullptr);
 
@@ -63,7 +69,21 @@ public:
     QString serverVersion();
 
 private:
+    // A statement prepared once on this connection and run again with new values.
+    struct CachedStatement {
+        QSqlQuery query;
+        QStringList bound; // the placeholders given a value last time
+    };
+    static constexpr int cachedStatementLimit = 400;
+
     void prepare(QSqlQuery& query, const QString& sql, const Params& params) const;
+    // Binds the parameters that the statement names; returns their placeholders.
+    QStringList bind(QSqlQuery& query, const QString& sql, const Params& params) const;
+    // Runs `sql` on a statement prepared once; `use` reads its result, running no statement of
+    // its own, before the statement is reused.
+    void runCached(const QString& sql, const Params& params,
+                   const std::function<void(QSqlQuery&)>& use);
+    void dropCachedStatements();
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     [[noreturn]] void fail(QSqlQuery& query, const QString& sql);
     void requireLink(const QString& sql);
@@ -77,6 +97,7 @@ private:
     // Statements that failed inside a transaction. The server refuses to release a prepared
     // statement until the failed transaction is rolled back, so they are released afterwards.
     std::vector<QSqlQuery> m_failedStatements;
+    QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
 };
 
 // Commits on commit(); rolls back when left without committing (an exception, an early return).

@@ -1,9 +1,12 @@
 // One desk of the load test: leads visits on a shared library for a few seconds, lending,
-// returning by scanning and from the patron's loans, and prints what it did and what it was told.
+// returning by scanning, ticking returns and renewals and "Devolver Todos", and prints what it
+// did and what it was told.
 //
-//   desk_load_worker <sqlite|postgres> <database> <server> <port> <user> <seconds> <seed>
+//   desk_load_worker <sqlite|postgres> <database> <server> <port> <user> <seconds> <desk>
 //
-// Output, one per line: "lent N", "returned N", "error <text>", "shown <title>|<text>".
+// The desk signs its audit rows as operator "CARGA<desk>". Output, one per line: "loan N" for
+// every loan of a visit that ended well, "returned N" (the count), "error <text>",
+// "shown <title>|<text> xN".
 
 #include "circulation/loan_desk.h"
 #include "core/prompter.h"
@@ -49,6 +52,39 @@ QList<int> column(Database& db, const QString& sql) {
     return values;
 }
 
+// One visit, as a librarian would lead it; the returns it made are added to `returned`.
+void visit(LoanDesk& desk, QRandomGenerator& random, const QList<int>& patrons,
+           const QList<int>& copies, int& returned) {
+    const auto any = [&](const QList<int>& list) {
+        return QString::number(list.at(random.bounded(qsizetype(list.size()))));
+    };
+    const int action = random.bounded(10);
+    if (action < 2) {
+        // A returned book scanned with no patron loaded.
+        returned += desk.addCopy(any(copies)).result == CopyEntry::Result::Returned;
+        return;
+    }
+    desk.setKind(2);
+    desk.setCodeText(any(patrons));
+    desk.loadPatron(desk.codeText());
+    const qsizetype held = desk.currentLoans().size();
+    const int row = held > 0 ? int(random.bounded(held)) : 0;
+    if (action == 2 && held > 0) {
+        // The patron hands back one book, ticked in the list of loans.
+        desk.returnRow(row, true);
+        returned += desk.currentLoans().at(row).devol;
+    } else if (action == 3 && held > 0) {
+        desk.renewRow(row, true);
+    } else if (action == 4 && held > 0) {
+        desk.returnAll();
+        for (const CurrentLoanRow& loan : desk.currentLoans())
+            returned += loan.devol;
+    } else {
+        for (int i = 0; i < 4; ++i)
+            returned += desk.addCopy(any(copies)).result == CopyEntry::Result::Returned;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,9 +98,9 @@ int main(int argc, char** argv) {
     settings.server = args.at(3);
     settings.port = args.at(4).toInt();
     settings.user = args.at(5);
-    settings.workstation = QStringLiteral("CARGA");
+    settings.workstation = QStringLiteral("CARGA") + args.at(7);
     const int seconds = args.at(6).toInt();
-    QRandomGenerator random(args.at(7).toUInt());
+    QRandomGenerator random(1000 + args.at(7).toUInt());
 
     QTemporaryDir dir;
     LoadPrompter prompter;
@@ -74,7 +110,7 @@ int main(int argc, char** argv) {
         dir.filePath(QStringLiteral("config.ini")));
     session.takeConnectionSettings(settings);
     session.school_year = QString::number(QDate::currentDate().year());
-    session.operator_login = QStringLiteral("CARGA");
+    session.operator_login = settings.workstation;
     QTextStream out(stdout);
     QString error;
     if (!session.BASE.open(settings, &error)) {
@@ -84,47 +120,23 @@ int main(int argc, char** argv) {
     const QList<int> patrons = column(session.BASE, QStringLiteral("select cod_prof from prof"));
     const QList<int> copies =
         column(session.BASE, QStringLiteral("select CodigoTombo from bib_exemplar"));
-    const auto any = [&](const QList<int>& list) {
-        return QString::number(list.at(random.bounded(qsizetype(list.size()))));
-    };
 
-    int lent = 0;
     int returned = 0;
+    QList<int> loans;
     QStringList errors;
     LoanDesk desk(session);
     desk.open();
     const QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired()) {
         try {
-            const auto count = [&](const CopyEntry& entry) {
-                lent += entry.result == CopyEntry::Result::Lent;
-                returned += entry.result == CopyEntry::Result::Returned;
-            };
-            const int action = random.bounded(10);
-            if (action < 2) {
-                // A returned book scanned with no patron loaded.
-                count(desk.addCopy(any(copies)));
+            visit(desk, random, patrons, copies, returned);
+            const QList<NewLoanRow> lent = desk.newLoans();
+            if (desk.confirm()) {
+                for (const NewLoanRow& loan : lent)
+                    loans << loan.CodigoRetirada;
             } else {
-                desk.setKind(2);
-                desk.setCodeText(any(patrons));
-                desk.loadPatron(desk.codeText());
-                const qsizetype held = desk.currentLoans().size();
-                if (action == 2 && held > 0) {
-                    // The patron hands back one book ticked in the list of loans.
-                    const int row = int(random.bounded(held));
-                    desk.returnRow(row, true);
-                    returned += desk.currentLoans().at(row).devol;
-                } else if (action < 5 && held > 0) {
-                    desk.returnAll();
-                    for (const CurrentLoanRow& loan : desk.currentLoans())
-                        returned += loan.devol;
-                } else {
-                    for (int i = 0; i < 4; ++i)
-                        count(desk.addCopy(any(copies)));
-                }
-            }
-            if (!desk.confirm())
                 desk.cancel();
+            }
         } catch (const DatabaseError& e) {
             errors << e.text();
             try {
@@ -134,8 +146,13 @@ int main(int argc, char** argv) {
                 break;
             }
         }
+        // Each visit is reported as it ends, so a desk killed midway has told what it did.
+        for (int loan : std::as_const(loans))
+            out << "loan " << loan << '\n';
+        loans.clear();
+        out.flush();
     }
-    out << "lent " << lent << '\n' << "returned " << returned << '\n';
+    out << "returned " << returned << '\n';
     for (const QString& e : errors)
         out << "error " << e << '\n';
     for (auto it = prompter.shown.cbegin(); it != prompter.shown.cend(); ++it)

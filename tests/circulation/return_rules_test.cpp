@@ -323,6 +323,21 @@ TEST_F(LoanDeskReturns, TheRulesWorkOnAVisitWithoutTheDesk) {
 
 // Two desks returning the same loan (the patron's desk and a returned-book scan elsewhere): the
 // second one writes nothing, says so, and never frees a copy that a third desk has lent since.
+// A loan returned meanwhile at another desk is not renewed: no renewal row, its due date kept.
+TEST_F(LoanDeskReturns, ALoanReturnedAtAnotherDeskIsNotRenewed) {
+    const int loan = lend(1001, 2, teacher, {2024, 3, 6}, {2024, 3, 20}, teacherTerm);
+    auto desk = openDesk(2, teacher);
+    takeShown();
+    m_db->execute("update bib_retirada set DataDevolucao = :d, ValorMulta = 0 "
+                  "where CodigoRetirada = :k",
+                  {{"d", QDate(2024, 3, 13)}, {"k", loan}});
+    desk->renewRow(0, true);
+    EXPECT_EQ(takeShown(), QStringList{"Nuvo|Este exemplar já foi devolvido em outra estação!"});
+    EXPECT_FALSE(desk->currentLoans().at(0).renov);
+    EXPECT_EQ(loanDate(loan, "DataPrevistaDevolucao"), QDate(2024, 3, 20));
+    EXPECT_EQ(count("select count(*) from bib_renovacao"), 0);
+}
+
 TEST_F(LoanDeskReturns, ALoanReturnedAtAnotherDeskIsNotReturnedAgain) {
     for (const bool all : {false, true}) {
         clearCirculation();

@@ -207,3 +207,49 @@ TEST_F(DatabaseBehaviour, FailedStatementsInATransactionLeaveNothingBehind) {
     EXPECT_EQ(preparedOnServer(), before);
     EXPECT_EQ(m_db->scalar("select count(*) from bib_autor").toInt(), 4);
 }
+
+// Statements are prepared once per connection and reused: the server keeps one prepared statement
+// however often it runs, a value left out the next time is NULL again, and statements run for each
+// row of a query (the same one included) leave its rows whole.
+TEST_F(DatabaseBehaviour, StatementsArePreparedOnceAndReusedSafely) {
+    const QString insert = "insert into bib_autor (CodigoAutor, Nome) values (:c, :n)";
+    m_db->execute(insert, {{"c", 1}, {"n", "ADELIA PRADO"}});
+    m_db->execute(insert, {{"c", 2}});
+    EXPECT_TRUE(
+        m_db->scalar("select Nome from bib_autor where CodigoAutor = :c", {{"c", 2}}).isNull());
+
+    const auto preparedOnServer = [&] {
+        return m_db
+            ->scalar("select count(*) from pg_prepared_statements where "
+                     "statement like :s",
+                     {{"s", "%CodigoAutor >%"}})
+            .toInt();
+    };
+    const QString above = "select CodigoAutor from bib_autor where CodigoAutor > :c order by 1";
+    for (int i = 3; i <= 6; ++i)
+        m_db->execute(insert, {{"c", i}, {"n", QString("AUTOR %1").arg(i)}});
+    QList<int> pairs;
+    m_db->forEach(above, {{"c", 0}}, [&](const QSqlRecord& row) {
+        const int code = row.value(0).toInt();
+        // The same statement, from inside the walk over its own rows.
+        pairs << code * 10 + m_db->scalar(above, {{"c", code}}).toInt();
+    });
+    EXPECT_EQ(pairs, (QList<int>{12, 23, 34, 45, 56, 60}));
+    if (m_db->backend() == Backend::PostgreSQL) {
+        const int before = preparedOnServer();
+        for (int i = 0; i < 20; ++i)
+            m_db->scalar(above, {{"c", i}});
+        EXPECT_EQ(preparedOnServer(), before);
+        EXPECT_LE(before, 1);
+    }
+
+    // A statement that failed is prepared afresh and works once the transaction is over.
+    try {
+        Transaction t(*m_db);
+        m_db->execute(insert, {{"c", 1}, {"n", "DUPLICADO"}});
+        t.commit();
+    } catch (const DatabaseError&) {
+    }
+    m_db->execute(insert, {{"c", 7}, {"n", "CORA CORALINA"}});
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_autor").toInt(), 7);
+}
