@@ -1,6 +1,7 @@
 #include "fuzz_input.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,13 @@ QStringList piecesOf(const std::uint8_t* data, std::size_t size, int count) {
     while (pieces.size() < count)
         pieces << QString();
     return pieces;
+}
+
+QString fileNameFor(const std::uint8_t* data, std::size_t size, const QString& suffix) {
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)),
+        QCryptographicHash::Sha1);
+    return QLatin1Char('/') + QString::fromLatin1(hash.toHex()) + suffix;
 }
 
 void require(bool holds, const char* what) {
@@ -58,8 +66,6 @@ void startApplication() {
 
 void SilentPrompter::show(const QString& text, const QString&, MessageIcon) {
     require(!text.trimmed().isEmpty(), "an empty message reached the operator");
-    ++m_shown;
-    m_lastText = text;
 }
 
 } // namespace nuvo::fuzz

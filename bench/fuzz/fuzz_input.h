@@ -19,6 +19,11 @@ QString textOf(const std::uint8_t* data, std::size_t size);
 // test, the last piece keeping any further newlines. Missing pieces are empty.
 QStringList piecesOf(const std::uint8_t* data, std::size_t size, int count);
 
+// "/<hash of the input><suffix>": a settings file named after what it holds. Qt keeps settings
+// files it has read in a cache of its own and may miss a rewrite of the same name; the same name
+// for the same content reads the same, and different contents never share a name.
+QString fileNameFor(const std::uint8_t* data, std::size_t size, const QString& suffix);
+
 // A broken promise of the code under test: prints what broke and aborts, so that libFuzzer keeps
 // the input as a crash.
 void require(bool holds, const char* what);
@@ -30,7 +35,7 @@ const QTemporaryDir& scratchFolder();
 // The program's Qt objects (the application, the SQL drivers) for targets that need them.
 void startApplication();
 
-// Answers nothing and shows nothing; keeps the last message, which must never be empty.
+// Answers nothing and shows nothing; a message without text breaks a promise.
 class SilentPrompter : public Prompter {
 public:
     void show(const QString& text, const QString& title, MessageIcon icon) override;
@@ -41,13 +46,6 @@ public:
     bool openExternal(const QUrl&) override { return false; }
     void copyToClipboard(const QString&) override {}
     void setBusy(bool) override {}
-
-    int shownCount() const { return m_shown; }
-    const QString& lastText() const { return m_lastText; }
-
-private:
-    int m_shown = 0;
-    QString m_lastText;
 };
 
 } // namespace nuvo::fuzz

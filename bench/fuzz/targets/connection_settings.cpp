@@ -35,9 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString folder = fuzz::scratchFolder().path();
-    // A new name each time: Qt keeps settings files it has read in a cache of its own.
-    static int runs = 0;
-    const QString confPath = folder + QStringLiteral("/Nuvo-%1.conf").arg(++runs);
+    const QString confPath = folder + fuzz::fileNameFor(data, size, QStringLiteral(".conf"));
     const char* begin = reinterpret_cast<const char*>(data);
     const char* end = begin + size;
     const char* cut = std::find(begin, end, '\f');

@@ -5,9 +5,9 @@
 
 #include "circulation/holiday_list.h"
 #include "core/session.h"
+#include "data/schema.h"
 #include "ui/record_model.h"
 
-#include <QFile>
 #include <QSettings>
 
 using namespace nuvo;
@@ -29,8 +29,7 @@ Session& session() {
         settings.createIfMissing = true;
         QString error;
         fuzz::require(made->BASE.open(settings, &error), "opening the database", error);
-        made->BASE.execute(QStringLiteral("create table bib_feriados (dia integer not null, "
-                                          "mes integer not null, primary key (dia, mes))"));
+        updateSchema(made->BASE);
         return made;
     }();
     return *s;

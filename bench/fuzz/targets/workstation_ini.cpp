@@ -13,9 +13,7 @@ using namespace nuvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString folder = fuzz::scratchFolder().path();
-    // A new name each time: Qt keeps settings files it has read in a cache of its own.
-    static int runs = 0;
-    const QString iniPath = folder + QStringLiteral("/config-%1.ini").arg(++runs);
+    const QString iniPath = folder + fuzz::fileNameFor(data, size, QStringLiteral(".ini"));
     {
         QFile file(iniPath);
         fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "writing the file");
