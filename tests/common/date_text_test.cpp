@@ -29,8 +29,9 @@ TEST(DateText, TypedDaysReadAsTheOperatorMeansThem) {
     for (const TypedDay& c : cases) {
         const QDate day = nuvo::dayFromText(QString::fromUtf8(c.text));
         EXPECT_EQ(day, c.day) << c.text;
-        if (day.isValid())
+        if (day.isValid()) {
             EXPECT_EQ(nuvo::dayFromText(nuvo::dayText(day)), day) << c.text;
+        }
     }
 }
 
