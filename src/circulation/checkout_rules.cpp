@@ -3,6 +3,7 @@
 #include "circulation/calendar.h"
 #include "circulation/copy_facts.h"
 #include "circulation/return_rules.h"
+#include "common/date_text.h"
 #include "core/session.h"
 #include "data/key_allocator.h"
 
@@ -22,16 +23,6 @@ constexpr int consultationOnly = 2;
 
 CopyEntry stopped(CopyEntry::Result result, DeskFocus focus, bool clearCopyBox = true) {
     return {result, focus, clearCopyBox};
-}
-
-QDate dueDateFrom(const QString& text) {
-    const QString trimmed = text.trimmed();
-    for (const char* format : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        const QDate date = QDate::fromString(trimmed, QLatin1String(format));
-        if (date.isValid())
-            return date;
-    }
-    return {};
 }
 
 } // namespace
@@ -405,7 +396,7 @@ void CheckoutRules::cancelNewLoan(int row) {
 bool CheckoutRules::changeDueDate(int row, const QString& text) {
     if (row < 0 || row >= m_visit.newLoans.size())
         return false;
-    const QDate date = dueDateFrom(text);
+    const QDate date = dayFromText(text);
     if (!date.isValid()) {
         m_session.prompter().show(QStringLiteral("Erro: '%1' não é uma data válida").arg(text));
         return false;

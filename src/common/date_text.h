@@ -11,4 +11,8 @@ namespace nuvo {
 QString dayText(const QDate& day);
 QString momentText(const QDateTime& moment);
 
+// A day typed by the operator, "13/12/2026" or "3/1/2026" (spaces around it ignored), with a
+// year of four digits; an invalid date when the text is not one.
+QDate dayFromText(const QString& text);
+
 } // namespace nuvo

@@ -438,7 +438,7 @@ TEST_F(LoanDeskCheckout, TheDueDateOfANewLoanCanBeChangedToAnyDate) {
     EXPECT_EQ(desk->newLoans().at(0).DataDevolucao, QDate(2024, 3, 23));
     EXPECT_EQ(loanDate(loan, "DataPrevistaDevolucao"), QDate(2024, 3, 23));
 
-    for (const char* bad : {"31/02/2024", "amanhã", ""}) {
+    for (const char* bad : {"31/02/2024", "amanhã", "", "09/02/-0124"}) {
         EXPECT_FALSE(desk->changeDueDate(0, bad)) << bad;
         EXPECT_TRUE(prompts().lastText().startsWith("Erro: ")) << bad;
     }

@@ -423,6 +423,29 @@ TEST(ReportJson, TextsThatAreNotTemplatesAreRejected) {
     expectRejected(R"({"format": "nuvo-report", "bands": {"detail": {"elements": [
                        {"kind": "text", "color": "não é cor"}]}}})",
                    "a bad colour");
+    // Whole numbers beyond int or with a fraction were once converted regardless (undefined for
+    // the former): none of them is what a template stores.
+    for (const char* number : {"-1e300", "3e9", "2.5"}) {
+        expectRejected(QStringLiteral(R"({"format": "nuvo-report", "page": {"columns": %1}})")
+                           .arg(QLatin1String(number)),
+                       number);
+        expectRejected(QStringLiteral(R"({"format": "nuvo-report", "version": %1})")
+                           .arg(QLatin1String(number)),
+                       number);
+    }
+}
+
+TEST(ReportJson, ColoursOfMorePrecisionWriteBackAsTheyWereLoaded) {
+    // Twelve and sixteen bits per channel are read at the eight the template is written with, so
+    // that storing a loaded template again changes nothing.
+    for (const char* color : {"#80ff06000", "#ffff80000001", "#abc", "#7f123456", "red"}) {
+        const Report loaded = reportFromJson(
+            QStringLiteral(R"({"format": "nuvo-report", "bands": {"detail": {"elements": [
+                               {"kind": "text", "color": "%1"}]}}})")
+                .arg(QLatin1String(color)));
+        ASSERT_EQ(loaded.detail.elements.size(), 1) << color;
+        EXPECT_TRUE(reportFromJson(reportToJson(loaded)) == loaded) << color;
+    }
 }
 
 TEST(ReportJson, StoredTemplatesReadTheSameAndWriteBackUnchanged) {

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <span>
 #include <variant>
 
@@ -128,7 +130,14 @@ public:
             invalid(QStringLiteral("\"%1\" deve ser um número").arg(QLatin1String(key)));
         return v.toDouble();
     }
-    int integer(const char* key, int fallback) const { return int(number(key, fallback)); }
+    int integer(const char* key, int fallback) const {
+        const double value = number(key, fallback);
+        // Converting a fraction or a number beyond int would not give back what was stored.
+        if (!(value >= std::numeric_limits<int>::min() &&
+              value <= std::numeric_limits<int>::max() && value == std::trunc(value)))
+            invalid(QStringLiteral("\"%1\" deve ser um número inteiro").arg(QLatin1String(key)));
+        return int(value);
+    }
     bool flag(const char* key, bool fallback) const {
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (v.isUndefined())
@@ -155,7 +164,8 @@ public:
         const QColor c = QColor::fromString(name);
         if (!c.isValid())
             invalid(QStringLiteral("cor \"%1\"").arg(name));
-        return c;
+        // Kept at the 8 bits per channel it is written back with ("#fff000000" has 12).
+        return QColor::fromRgba(c.rgba());
     }
     QByteArray bytes(const char* key, const QByteArray& fallback) const {
         if (!has(key))
