@@ -34,6 +34,7 @@ struct Options {
     int warmup = 5;
     QString only;
     QString json;
+    bool profile = false;
 };
 
 int positive(const QString& text, const QString& option) {
@@ -66,8 +67,15 @@ int measure(const ConnectionSettings& settings, const Options& options, QTextStr
     session.operator_login = QString::fromLatin1(bench::BenchPatrons::operatorLogin);
 
     bench::BenchContext context{session, prompter, folder.path()};
-    const std::vector<bench::Timings> results = bench::runOperations(
-        bench::benchOperations(), context, options.iterations, options.warmup, options.only, out);
+    std::unique_ptr<bench::StatementProfile> profile;
+    if (options.profile) {
+        profile = std::make_unique<bench::StatementProfile>(session.BASE);
+        if (!profile->available())
+            throw std::invalid_argument("--profile mede só no SQLite.");
+    }
+    const std::vector<bench::Timings> results =
+        bench::runOperations(bench::benchOperations(), context, options.iterations, options.warmup,
+                             options.only, profile.get(), out);
     bench::printTable(out, results);
     if (!options.json.isEmpty()) {
         QFile file(options.json);
@@ -108,6 +116,7 @@ int smoke(Options options, QTextStream& out) {
                                QDate::currentDate(), [](const bench::TableFill&) {});
         options.iterations = 3;
         options.warmup = 1;
+        options.profile = !postgres;
         failed = measure(settings, options, out);
     } catch (...) {
         if (postgres)
@@ -159,10 +168,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Grava também os números em JSON."),
                                   QStringLiteral("arquivo"));
+    const QCommandLineOption profileRun(
+        QStringLiteral("profile"),
+        QStringLiteral("SQLite: mostra as instruções mais custosas de cada operação."));
     const QCommandLineOption smokeRun(
         QStringLiteral("smoke"),
         QStringLiteral("Verificação da CI: biblioteca mínima no banco de NUVO_TEST_DB."));
-    parser.addOptions({iterations, warmup, only, json, smokeRun});
+    parser.addOptions({iterations, warmup, only, json, profileRun, smokeRun});
     parser.process(app);
 
     try {
@@ -171,6 +183,7 @@ int main(int argc, char** argv) {
         options.warmup = positive(parser.value(warmup), QStringLiteral("warmup"));
         options.only = parser.value(only);
         options.json = parser.value(json);
+        options.profile = parser.isSet(profileRun);
         if (parser.isSet(smokeRun))
             return smoke(options, out);
         return measure(bench::connectionFrom(parser), options, out) == 0 ? 0 : 1;

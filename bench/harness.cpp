@@ -54,7 +54,7 @@ void requireNothingShown(BenchPrompter& prompter, const char* where) {
 }
 
 void measure(const Operation& operation, BenchContext& context, int iterations, int warmup,
-             Timings& timings) {
+             StatementProfile* profile, Timings& timings) {
     std::unique_ptr<Probe> probe = operation.make(context);
     requireNothingShown(context.prompter, "preparo");
     for (int i = 0; i < warmup + iterations; ++i) {
@@ -62,7 +62,11 @@ void measure(const Operation& operation, BenchContext& context, int iterations, 
             probe->prepare(side);
             requireNothingShown(context.prompter, "preparo");
             const bool code = side == Probe::Side::Code;
+            if (profile)
+                profile->setRecording(code && i >= warmup);
             const double ms = timedMilliseconds([&] { code ? probe->run() : probe->floor(); });
+            if (profile)
+                profile->setRecording(false);
             requireNothingShown(context.prompter, code ? "operação" : "piso");
             probe->restore(side);
             requireNothingShown(context.prompter, "restauração");
@@ -80,7 +84,7 @@ QString millis(double value) {
 
 std::vector<Timings> runOperations(const std::vector<Operation>& operations, BenchContext& context,
                                    int iterations, int warmup, const QString& only,
-                                   QTextStream& progress) {
+                                   StatementProfile* profile, QTextStream& progress) {
     std::vector<Timings> results;
     const QString backend = backendName(context.session.BASE.backend());
     for (const Operation& operation : operations) {
@@ -91,7 +95,7 @@ std::vector<Timings> runOperations(const std::vector<Operation>& operations, Ben
         timings.backend = backend;
         progress << operation.name << "..." << Qt::endl;
         try {
-            measure(operation, context, iterations, warmup, timings);
+            measure(operation, context, iterations, warmup, profile, timings);
         } catch (const DatabaseError& e) {
             timings.errors << e.text();
         } catch (const std::exception& e) {
@@ -102,6 +106,8 @@ std::vector<Timings> runOperations(const std::vector<Operation>& operations, Ben
             context.session.BASE.rollback();
         std::sort(timings.code.begin(), timings.code.end());
         std::sort(timings.floor.begin(), timings.floor.end());
+        if (profile)
+            timings.statements = profile->take();
         results.push_back(std::move(timings));
     }
     return results;
@@ -137,6 +143,21 @@ void printTable(QTextStream& out, const std::vector<Timings>& results) {
     for (const Timings& t : results)
         for (const QString& error : t.errors)
             out << "ERROR " << t.operation << ": " << error << '\n';
+    constexpr size_t shownStatements = 6;
+    for (const Timings& t : results) {
+        if (t.statements.empty() || t.code.empty())
+            continue;
+        const double n = double(t.code.size());
+        out << '\n' << t.operation << " (ms per iteration, statements per iteration, SQL):\n";
+        for (size_t i = 0; i < std::min(shownStatements, t.statements.size()); ++i) {
+            const StatementProfile::Entry& e = t.statements[i];
+            out << QStringLiteral("%1 %2  %3")
+                       .arg(e.milliseconds / n, 9, 'f', 3)
+                       .arg(double(e.calls) / n, 6, 'f', 1)
+                       .arg(e.sql.left(150))
+                << '\n';
+        }
+    }
     out.flush();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/prompter.h"
 #include "data/batch_statement.h"
+#include "statement_profile.h"
 
 #include <QList>
 #include <QString>
@@ -85,19 +86,22 @@ struct Timings {
     std::vector<double> code;
     std::vector<double> floor;
     QStringList errors;
+    // The statements of the code path, when profiled.
+    std::vector<StatementProfile::Entry> statements;
 
     double percentile(const std::vector<double>& sorted, double fraction) const;
 };
 
 // Runs each operation (all of them when `only` is empty, else those whose name contains it):
 // `warmup` iterations left out, then `iterations` timed ones. An operation stops at its first
-// error, which its Timings keep; the others still run.
+// error, which its Timings keep; the others still run. With a profile, the statements of the
+// timed code paths are recorded too.
 std::vector<Timings> runOperations(const std::vector<Operation>& operations, BenchContext& context,
                                    int iterations, int warmup, const QString& only,
-                                   QTextStream& progress);
+                                   StatementProfile* profile, QTextStream& progress);
 
 // The table: operation, backend, n, p50, p95, max, floor p50, floor p95, ratio (p95 over the
-// floor's p95), in milliseconds.
+// floor's p95), in milliseconds; then the costliest statements of each profiled operation.
 void printTable(QTextStream& out, const std::vector<Timings>& results);
 // The same figures as a JSON array, one object per operation.
 QByteArray toJson(const std::vector<Timings>& results);
