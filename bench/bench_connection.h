@@ -14,9 +14,10 @@ void addConnectionOptions(QCommandLineParser& parser);
 // Throws std::invalid_argument with the message to show when an option is missing or wrong.
 ConnectionSettings connectionFrom(const QCommandLineParser& parser);
 
-// Makes the database the settings name, empty: a new SQLite file, or a new PostgreSQL database
-// created through the server's `postgres` database. With `replace`, one that exists is dropped
-// first; without it, an existing one is refused. Throws std::runtime_error.
+// Makes room for a new, empty database: a new PostgreSQL database is created through the
+// server's `postgres` database; a SQLite file is left to be created when it is first opened.
+// With `replace`, one that exists is dropped first; without it, an existing one is refused.
+// Throws std::runtime_error.
 void createDatabase(const ConnectionSettings& settings, bool replace);
 // Drops a PostgreSQL database or deletes a SQLite file (with its journal files).
 void dropDatabase(const ConnectionSettings& settings);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/prompter.h"
-#include "data/batch_statement.h"
 #include "statement_profile.h"
 
 #include <QList>
@@ -9,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QTextStream;

@@ -5,12 +5,14 @@
 #include "circulation/loan_statements.h"
 #include "circulation/receipts/desk_receipts.h"
 #include "core/session.h"
+#include "data/batch_statement.h"
 #include "data/dialect.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 namespace nuvo::bench {
