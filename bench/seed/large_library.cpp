@@ -21,16 +21,16 @@ namespace nuvo::bench {
 
 LibrarySize LibrarySize::scaled(double factor) {
     const LibrarySize full;
-    const auto part = [factor](int count, int least) {
+    const auto scaledCount = [factor](int count, int least) {
         return std::max(least, int(std::lround(count * factor)));
     };
     LibrarySize size;
-    size.titles = part(full.titles, 200);
-    size.copies = part(full.copies, 400);
-    size.students = part(full.students, 40);
-    size.teachers = part(full.teachers, 4);
-    size.staff = part(full.staff, 2);
-    size.loans = part(full.loans, 1000);
+    size.titles = scaledCount(full.titles, 200);
+    size.copies = scaledCount(full.copies, 400);
+    size.students = scaledCount(full.students, 40);
+    size.teachers = scaledCount(full.teachers, 4);
+    size.staff = scaledCount(full.staff, 2);
+    size.loans = scaledCount(full.loans, 1000);
     return size;
 }
 
