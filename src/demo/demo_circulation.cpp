@@ -2,7 +2,7 @@
 
 #include "data/database.h"
 #include "data/key_allocator.h"
-#include "demo/batch_statement.h"
+#include "data/batch_statement.h"
 #include "demo/demo_context.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "common/text_routines.h"
 #include "data/database.h"
-#include "demo/batch_statement.h"
+#include "data/batch_statement.h"
 #include "demo/demo_context.h"
 #include "demo/demo_names.h"
 

@@ -3,7 +3,7 @@
 #include "common/text_routines.h"
 #include "data/database.h"
 #include "data/key_allocator.h"
-#include "demo/batch_statement.h"
+#include "data/batch_statement.h"
 #include "demo/demo_context.h"
 
 #include <algorithm>

@@ -1,0 +1,667 @@
+#include "operations.h"
+
+#include "app/window_wiring.h"
+#include "circulation/loan_desk.h"
+#include "circulation/loan_statements.h"
+#include "circulation/receipts/desk_receipts.h"
+#include "core/session.h"
+#include "data/batch_statement.h"
+#include "data/dialect.h"
+#include "seed/large_library.h"
+#include "shell/startup.h"
+#include "shell/windows/main_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace nuvo::bench {
+
+namespace {
+
+constexpr int student = 1;
+
+// Reads every value of every row, as a window filling its grid would.
+int drain(QSqlQuery& q) {
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            q.value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+void expect(bool condition, const char* what) {
+    if (!condition)
+        throw ProbeError(QString::fromUtf8(what));
+}
+
+// A desk of the bench's session, opened as the window opens it.
+std::unique_ptr<LoanDesk> openedDesk(Session& session) {
+    auto desk = std::make_unique<LoanDesk>(session);
+    desk->open();
+    return desk;
+}
+
+void loadPatron(LoanDesk& desk, int code) {
+    expect(desk.loadPatron(QString::number(code)) == PatronLoad::Loaded,
+           "leitor da bancada não encontrado");
+}
+
+// Copies the bench may lend: on the shelf, lent normally and waited for by nobody.
+QList<int> lendableCopies(Database& db, int count) {
+    QList<int> copies;
+    QSqlQuery q = db.exec(
+        QStringLiteral("select e.CodigoTombo from bib_exemplar e where "
+                       "e.CodigoSituacaoExemplar = 1 and e.TipoEmprestimo = 1 and not exists "
+                       "(select 1 from bib_reserva r where r.CodigoTombo = e.CodigoTombo) "
+                       "order by e.CodigoTombo"));
+    while (copies.size() < count && q.next())
+        copies << q.value(0).toInt();
+    expect(copies.size() == count, "exemplares disponíveis insuficientes");
+    return copies;
+}
+
+// An open loan of a bench patron that is not late and that nobody waits for, skipping `skip`
+// such loans.
+struct OpenLoan {
+    int CodigoRetirada = 0;
+    int CodigoTombo = 0;
+    QDate due;
+};
+OpenLoan openLoanInTime(Session& session, int patron, int skip) {
+    QSqlQuery q = session.BASE.exec(
+        QStringLiteral("select r.CodigoRetirada, r.CodigoTombo, r.DataPrevistaDevolucao from "
+                       "bib_retirada r where r.CodigoTipoUsuario = 1 and r.CodigoUsuario = :u and "
+                       "r.DataDevolucao is null and r.DataPrevistaDevolucao >= :hoje and not "
+                       "exists (select 1 from bib_reserva s where s.CodigoTombo = r.CodigoTombo) "
+                       "order by r.CodigoRetirada"),
+        {{QStringLiteral("u"), patron}, {QStringLiteral("hoje"), session.clock.today()}});
+    for (int i = 0; i <= skip; ++i)
+        expect(q.next(), "empréstimo em dia da bancada não encontrado");
+    return {q.value(0).toInt(), q.value(1).toInt(), asDate(q.value(2))};
+}
+
+int rowOfLoan(const LoanDesk& desk, int codigoRetirada) {
+    const QList<CurrentLoanRow>& loans = desk.currentLoans();
+    for (int row = 0; row < loans.size(); ++row)
+        if (loans[row].CodigoRetirada == codigoRetirada)
+            return row;
+    throw ProbeError(QStringLiteral("empréstimo %1 fora da lista do leitor").arg(codigoRetirada));
+}
+
+// What the desk shows of a student it loads: name, class and whether the grade fines, the
+// reservations, the open loans with their shelves, and the certificates that excuse days late.
+class PatronFloor {
+public:
+    explicit PatronFloor(Database& db)
+        : m_patron(db, QStringLiteral(
+                           "select a.nome, m.cod_turma, s.AplicaMulta from alu a join matric m "
+                           "on m.cod_alu = a.cod_alu left join turma t on t.cod_turma = "
+                           "m.cod_turma left join serie s on s.cod_serie = t.cod_serie where "
+                           "a.cod_alu = :codigo and m.ano = :ano and m.especial = 0")),
+          m_reservations(
+              db, QStringLiteral(
+                      "select r.CodigoTombo, s.Descricao, r.DataReserva, r.DataLimiteReserva, "
+                      "t.Titulo, e.Volume, t.NumeroTitulo from bib_reserva r join bib_exemplar e "
+                      "on e.CodigoTombo = r.CodigoTombo join bib_titulo t on t.CodigoTitulo = "
+                      "e.CodigoTitulo join bib_situacaoexemplar s on s.CodigoSituacaoExemplar = "
+                      "e.CodigoSituacaoExemplar where r.CodigoTipoUsuario = :tipo and "
+                      "r.CodigoUsuario = :codigo order by r.DataReserva, r.CodigoReserva")),
+          m_loans(db, QStringLiteral(
+                          "select t.Titulo, r.DataRetirada, r.DataPrevistaDevolucao, "
+                          "r.CodigoTombo, r.CodigoRetirada, r.local, l.Sigla from bib_retirada r "
+                          "join bib_titulo t on t.CodigoTitulo = r.CodigoTitulo join bib_exemplar "
+                          "e on e.CodigoTombo = r.CodigoTombo left join bib_localizacao l on "
+                          "l.CodigoLocalizacao = e.CodigoLocalizacao where r.CodigoTipoUsuario = "
+                          ":tipo and r.CodigoUsuario = :codigo and r.DataDevolucao is null order "
+                          "by r.CodigoRetirada")),
+          m_certificates(db, QStringLiteral("select data_inicial, data_final from Atestado "
+                                            "where cod_alu = :codigo")) {}
+
+    void read(int code, const QString& year) {
+        expect(drain(m_patron.runInOrder({code, year})) == 1, "leitor não encontrado no piso");
+        drain(m_reservations.runInOrder({student, code}));
+        drain(m_loans.runInOrder({student, code}));
+        drain(m_certificates.runInOrder({code}));
+    }
+
+private:
+    BatchStatement m_patron;
+    BatchStatement m_reservations;
+    BatchStatement m_loans;
+    BatchStatement m_certificates;
+};
+
+// Loading a patron at the desk ("Código:" and Enter).
+class LoadPatronProbe : public Probe {
+public:
+    LoadPatronProbe(BenchContext& c, int patron)
+        : m_session(c.session), m_patron(patron), m_desk(openedDesk(c.session)),
+          m_floor(c.session.BASE) {}
+
+    void run() override { loadPatron(*m_desk, m_patron); }
+    void floor() override { m_floor.read(m_patron, m_session.school_year); }
+    void restore(Side side) override {
+        if (side == Side::Code)
+            m_desk->cancel();
+    }
+
+private:
+    Session& m_session;
+    int m_patron;
+    std::unique_ptr<LoanDesk> m_desk;
+    PatronFloor m_floor;
+};
+
+// Lending one copy to a loaded patron ("Registro:" and Enter); each iteration lends another
+// copy, and "Cancelar Transações" (untimed) gives it back.
+class CheckoutProbe : public Probe {
+public:
+    explicit CheckoutProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE), m_desk(openedDesk(c.session)),
+          m_copies(lendableCopies(m_db, 64)),
+          m_copy(m_db, QStringLiteral("select e.CodigoTitulo, e.CodigoExemplar, "
+                                      "e.TipoEmprestimo, e.CodigoSituacaoExemplar, e.madic, "
+                                      "e.Volume, t.Titulo, t.CodigoArea, l.Sigla from "
+                                      "bib_exemplar e join bib_titulo t on t.CodigoTitulo = "
+                                      "e.CodigoTitulo left join bib_localizacao l on "
+                                      "l.CodigoLocalizacao = e.CodigoLocalizacao where "
+                                      "e.CodigoTombo = :tombo")),
+          m_limits(m_db,
+                   QStringLiteral("select r.CodigoPrazo, r.DataPrevistaDevolucao, "
+                                  "r.DataDevolucao, t.CodigoArea from bib_retirada r join "
+                                  "bib_titulo t on t.CodigoTitulo = r.CodigoTitulo where "
+                                  "r.CodigoTipoUsuario = :tipo and r.CodigoUsuario = :codigo "
+                                  "and (r.DataDevolucao is null or (round(r.ValorMulta * 100) > "
+                                  "0 and round((r.ValorPago + r.ValorDesconto) * 100) = 0))")),
+          m_queue(m_db, QStringLiteral("select CodigoTipoUsuario, CodigoUsuario from bib_reserva "
+                                       "where CodigoTombo = :tombo order by DataReserva, "
+                                       "CodigoReserva")),
+          m_take(m_db, QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 2 where "
+                                      "CodigoTombo = :tombo and CodigoSituacaoExemplar = 1")),
+          m_insert(
+              m_db,
+              QStringLiteral(
+                  "insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                  "CodigoTombo, DataRetirada, DataPrevistaDevolucao, CodigoUsuario, "
+                  "CodigoTipoUsuario, CodigoPrazo, local) select coalesce(max(CodigoRetirada), "
+                  "0) + 1, :titulo, :exemplar, :tombo, :hoje, :prevista, :codigo, :tipo, "
+                  ":prazo, 0 from bib_retirada returning CodigoRetirada")),
+          m_audit(m_db, QStringLiteral("insert into BIB_Emprestimo (CodigoRetirada, Data, Usuario) "
+                                       "values (:k, getdate(), :usuario)")) {
+        m_term = m_desk->term().CodigoPrazo;
+    }
+
+    void prepare(Side side) override {
+        m_tombo = m_copies[m_next++ % m_copies.size()];
+        if (side == Side::Code)
+            loadPatron(*m_desk, BenchPatrons::withoutLoans);
+    }
+    void run() override {
+        expect(m_desk->addCopy(QString::number(m_tombo)).result == CopyEntry::Result::Lent,
+               "empréstimo recusado");
+    }
+    void floor() override {
+        const QDate today = m_session.clock.today();
+        QSqlQuery& copy = m_copy.runInOrder({m_tombo});
+        expect(copy.next(), "exemplar não encontrado no piso");
+        const QVariant title = copy.value(0);
+        const QVariant number = copy.value(1);
+        copy.finish();
+        drain(m_limits.runInOrder({student, BenchPatrons::withoutLoans}));
+        drain(m_queue.runInOrder({m_tombo}));
+        Transaction transaction(m_db);
+        expect(m_take.runInOrder({m_tombo}).numRowsAffected() == 1, "exemplar já emprestado");
+        QSqlQuery& inserted = m_insert.runInOrder({title, number, m_tombo, today, today.addDays(7),
+                                                   BenchPatrons::withoutLoans, student, m_term});
+        expect(inserted.next(), "empréstimo não gravado no piso");
+        m_floorLoan = inserted.value(0).toInt();
+        inserted.finish();
+        m_audit.runInOrder({m_floorLoan, m_session.operator_login});
+        transaction.commit();
+    }
+    void restore(Side side) override {
+        if (side == Side::Code) {
+            m_desk->cancel();
+            return;
+        }
+        m_db.execute(QStringLiteral("delete from BIB_Emprestimo where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_floorLoan}});
+        m_db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_floorLoan}});
+        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 where "
+                                    "CodigoTombo = :t"),
+                     {{QStringLiteral("t"), m_tombo}});
+    }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    std::unique_ptr<LoanDesk> m_desk;
+    QList<int> m_copies;
+    qsizetype m_next = 0;
+    int m_tombo = 0;
+    int m_term = 0;
+    int m_floorLoan = 0;
+    BatchStatement m_copy;
+    BatchStatement m_limits;
+    BatchStatement m_queue;
+    BatchStatement m_take;
+    BatchStatement m_insert;
+    BatchStatement m_audit;
+};
+
+// A returned copy scanned with no patron loaded: its holder is loaded and the copy returned.
+// "Cancelar Transações" (untimed) lends it again.
+class ReturnByScanProbe : public Probe {
+public:
+    explicit ReturnByScanProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE), m_desk(openedDesk(c.session)),
+          m_loan(openLoanInTime(c.session, BenchPatrons::tenLoans, 0)), m_patron(m_db),
+          m_holder(m_db, QStringLiteral("select CodigoRetirada, CodigoTipoUsuario, "
+                                        "CodigoUsuario, DataPrevistaDevolucao from bib_retirada "
+                                        "where CodigoTombo = :tombo and DataDevolucao is null")),
+          m_close(m_db, QStringLiteral("update bib_retirada set DataDevolucao = :hoje, "
+                                       "ValorMulta = 0 where CodigoRetirada = :k and "
+                                       "DataDevolucao is null")),
+          m_audit(m_db, QStringLiteral("insert into BIB_Devolucao (CodigoRetirada, Data, Usuario) "
+                                       "values (:k, getdate(), :usuario)")),
+          m_shelve(m_db, QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 "
+                                        "where CodigoTombo = :tombo")) {}
+
+    void run() override {
+        expect(m_desk->addCopy(QString::number(m_loan.CodigoTombo)).result ==
+                   CopyEntry::Result::Returned,
+               "devolução recusada");
+    }
+    void floor() override {
+        QSqlQuery& holder = m_holder.runInOrder({m_loan.CodigoTombo});
+        expect(holder.next(), "empréstimo aberto não encontrado no piso");
+        const int code = holder.value(2).toInt();
+        holder.finish();
+        m_patron.read(code, m_session.school_year);
+        Transaction transaction(m_db);
+        expect(m_close.runInOrder({m_session.clock.today(), m_loan.CodigoRetirada})
+                       .numRowsAffected() == 1,
+               "empréstimo já devolvido no piso");
+        m_audit.runInOrder({m_loan.CodigoRetirada, m_session.operator_login});
+        m_shelve.runInOrder({m_loan.CodigoTombo});
+        transaction.commit();
+    }
+    void restore(Side side) override {
+        if (side == Side::Code) {
+            m_desk->cancel();
+            return;
+        }
+        m_db.execute(QStringLiteral("delete from BIB_Devolucao where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_loan.CodigoRetirada}});
+        m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao = null, ValorMulta = 0 "
+                                    "where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_loan.CodigoRetirada}});
+        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 2 where "
+                                    "CodigoTombo = :t"),
+                     {{QStringLiteral("t"), m_loan.CodigoTombo}});
+    }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    std::unique_ptr<LoanDesk> m_desk;
+    OpenLoan m_loan;
+    PatronFloor m_patron;
+    BatchStatement m_holder;
+    BatchStatement m_close;
+    BatchStatement m_audit;
+    BatchStatement m_shelve;
+};
+
+// Ticking "Renov." on a loan of the loaded patron; "Cancelar Transações" (untimed) undoes it.
+class RenewalProbe : public Probe {
+public:
+    explicit RenewalProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE), m_desk(openedDesk(c.session)),
+          m_loan(openLoanInTime(c.session, BenchPatrons::tenLoans, 1)),
+          m_reserved(m_db, QStringLiteral("select CodigoReserva from bib_reserva where "
+                                          "CodigoTombo = :tombo")),
+          m_renewal(m_db, QStringLiteral("insert into bib_renovacao (CodigoRetirada, "
+                                         "DataRenovacao, DataPrevista, DataPrevistaNova, "
+                                         "Usuario, Local) values (:k, :hoje, :prevista, :nova, "
+                                         ":usuario, 'LAN')")),
+          m_due(m_db, QStringLiteral("update bib_retirada set DataPrevistaDevolucao = :nova "
+                                     "where CodigoRetirada = :k")) {}
+
+    void prepare(Side side) override {
+        if (side == Side::Code) {
+            loadPatron(*m_desk, BenchPatrons::tenLoans);
+            m_row = rowOfLoan(*m_desk, m_loan.CodigoRetirada);
+        }
+    }
+    void run() override {
+        m_desk->renewRow(m_row, true);
+        expect(m_desk->currentLoans().at(m_row).renewed(), "renovação recusada");
+    }
+    void floor() override {
+        const QDate today = m_session.clock.today();
+        Transaction transaction(m_db);
+        expect(drain(m_reserved.runInOrder({m_loan.CodigoTombo})) == 0, "exemplar reservado");
+        m_renewal.runInOrder(
+            {m_loan.CodigoRetirada, today, m_loan.due, today.addDays(7), m_session.operator_login});
+        m_due.runInOrder({today.addDays(7), m_loan.CodigoRetirada});
+        transaction.commit();
+    }
+    void restore(Side side) override {
+        if (side == Side::Code) {
+            m_desk->cancel();
+            return;
+        }
+        m_db.execute(QStringLiteral("delete from bib_renovacao where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_loan.CodigoRetirada}});
+        m_db.execute(
+            QStringLiteral("update bib_retirada set DataPrevistaDevolucao = :d where "
+                           "CodigoRetirada = :k"),
+            {{QStringLiteral("d"), m_loan.due}, {QStringLiteral("k"), m_loan.CodigoRetirada}});
+    }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    std::unique_ptr<LoanDesk> m_desk;
+    OpenLoan m_loan;
+    int m_row = 0;
+    BatchStatement m_reserved;
+    BatchStatement m_renewal;
+    BatchStatement m_due;
+};
+
+// "Confirmar Transações - F9" after one checkout, on a workstation that prints no receipts: the
+// desk's receipt hook runs as the window installs it. The confirmed loan is deleted afterwards
+// (untimed).
+class ConfirmProbe : public Probe {
+public:
+    explicit ConfirmProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE), m_desk(openedDesk(c.session)),
+          m_copies(lendableCopies(m_db, 64)),
+          m_useUp(m_db, QStringLiteral("delete from bib_reserva where CodigoUsuario = :codigo and "
+                                       "CodigoTipoUsuario = :tipo and CodigoTombo = :tombo")) {
+        m_desk->hooks.issueReceipts = [this](const ConfirmedTransactions& done) {
+            issueDeskReceipts(m_session, done);
+        };
+    }
+
+    void prepare(Side side) override {
+        m_tombo = m_copies[m_next++ % m_copies.size()];
+        if (side == Side::Floor)
+            return;
+        loadPatron(*m_desk, BenchPatrons::withoutLoans);
+        expect(m_desk->addCopy(QString::number(m_tombo)).result == CopyEntry::Result::Lent,
+               "empréstimo recusado");
+        m_loan = m_desk->newLoans().first().CodigoRetirada;
+    }
+    void run() override { expect(m_desk->confirm(), "confirmação sem transações"); }
+    void floor() override {
+        Transaction transaction(m_db);
+        m_useUp.runInOrder({BenchPatrons::withoutLoans, student, m_tombo});
+        transaction.commit();
+    }
+    void restore(Side side) override {
+        if (side == Side::Floor)
+            return;
+        m_db.execute(QStringLiteral("delete from BIB_Emprestimo where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_loan}});
+        m_db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_loan}});
+        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 where "
+                                    "CodigoTombo = :t"),
+                     {{QStringLiteral("t"), m_tombo}});
+    }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    std::unique_ptr<LoanDesk> m_desk;
+    QList<int> m_copies;
+    qsizetype m_next = 0;
+    int m_tombo = 0;
+    int m_loan = 0;
+    BatchStatement m_useUp;
+};
+
+// Opening the loan desk window's rules: holidays, kinds, the student kind's terms and its
+// search list.
+class OpenDeskProbe : public Probe {
+public:
+    explicit OpenDeskProbe(BenchContext& c)
+        : m_session(c.session),
+          m_holidays(c.session.BASE, QStringLiteral("select dia, mes from BIB_Feriados")),
+          m_kinds(c.session.BASE, QStringLiteral("select CodigoTipoUsuario, Descricao from "
+                                                 "BIB_TipoUsuario order by CodigoTipoUsuario")),
+          m_terms(c.session.BASE,
+                  QStringLiteral("select CodigoPrazo, CodigoTipoUsuario, Descricao, prazo, "
+                                 "LimiteEmp, LimiteArea, LimiteRenova, MultaDia, NovoEmprestimo, "
+                                 "LimiteRenovaMultiplas, ViasRecibo from BIB_UsuarioPrazo where "
+                                 "CodigoTipoUsuario = :tipo order by ordem, CodigoPrazo")) {}
+
+    void run() override { m_desk = openedDesk(m_session); }
+    void floor() override {
+        drain(m_holidays.runInOrder({}));
+        drain(m_kinds.runInOrder({}));
+        drain(m_terms.runInOrder({student}));
+    }
+    void restore(Side) override { m_desk.reset(); }
+
+private:
+    Session& m_session;
+    std::unique_ptr<LoanDesk> m_desk;
+    BatchStatement m_holidays;
+    BatchStatement m_kinds;
+    BatchStatement m_terms;
+};
+
+const QString loanColumns = QStringLiteral(
+    "r.DataRetirada, r.DataPrevistaDevolucao, r.DataDevolucao, r.DataPagamento, r.Observacao, "
+    "r.ValorMulta, r.ValorDesconto, r.ValorPago, r.UMulta, r.meio_pag");
+
+// "Extrato do Usuário" of the patron with a hundred open loans and a long history.
+class PatronStatementProbe : public Probe {
+public:
+    explicit PatronStatementProbe(BenchContext& c)
+        : m_db(c.session.BASE),
+          m_loans(m_db, QStringLiteral("select r.CodigoRetirada, r.CodigoTombo, t.Titulo, %1 "
+                                       "from bib_retirada r join bib_titulo t on t.CodigoTitulo "
+                                       "= r.CodigoTitulo where r.CodigoTipoUsuario = :tipo and "
+                                       "r.CodigoUsuario = :codigo order by r.CodigoRetirada desc")
+                            .arg(loanColumns)) {}
+
+    void run() override {
+        QSqlQuery q = LoanStatements::patronLoans(m_db, student, BenchPatrons::hundredLoans);
+        expect(drain(q) > 0, "extrato vazio");
+    }
+    void floor() override { drain(m_loans.runInOrder({student, BenchPatrons::hundredLoans})); }
+
+private:
+    Database& m_db;
+    BatchStatement m_loans;
+};
+
+// "Extrato do Exemplar" of the copy lent most often: its heading and every loan.
+class CopyStatementProbe : public Probe {
+public:
+    explicit CopyStatementProbe(BenchContext& c)
+        : m_db(c.session.BASE),
+          m_tombo(m_db.scalar(QStringLiteral("select CodigoTombo from bib_retirada group by "
+                                             "CodigoTombo order by count(*) desc, CodigoTombo"))
+                      .toInt()),
+          m_heading(m_db, QStringLiteral("select t.Titulo, l.Sigla, s.Descricao from "
+                                         "bib_exemplar e join bib_titulo t on t.CodigoTitulo = "
+                                         "e.CodigoTitulo left join bib_localizacao l on "
+                                         "l.CodigoLocalizacao = e.CodigoLocalizacao join "
+                                         "bib_situacaoexemplar s on s.CodigoSituacaoExemplar = "
+                                         "e.CodigoSituacaoExemplar where e.CodigoTombo = :tombo")),
+          m_loans(m_db,
+                  QStringLiteral(
+                      "select r.CodigoRetirada, r.CodigoUsuario, case r.CodigoTipoUsuario when 1 "
+                      "then a.nome when 2 then p.nome else f.nome end, case when "
+                      "r.CodigoTipoUsuario = 1 then (select max(m.cod_turma) from matric m where "
+                      "m.cod_alu = r.CodigoUsuario and m.especial = 0 and m.ano = "
+                      "substr(cast(r.DataRetirada as varchar(30)), 1, 4)) end, t.Titulo, "
+                      "e.Volume, %1 from bib_retirada r join bib_exemplar e on e.CodigoTombo = "
+                      "r.CodigoTombo join bib_titulo t on t.CodigoTitulo = r.CodigoTitulo left "
+                      "join alu a on a.cod_alu = r.CodigoUsuario left join prof p on p.cod_prof "
+                      "= r.CodigoUsuario left join func f on f.cod_func = r.CodigoUsuario where "
+                      "r.CodigoTombo = :tombo order by r.CodigoRetirada desc")
+                      .arg(loanColumns)) {
+        expect(m_tombo > 0, "nenhum exemplar emprestado");
+    }
+
+    void run() override {
+        LoanStatements::copyHeading(m_db, m_tombo);
+        QSqlQuery q = LoanStatements::copyLoans(m_db, m_tombo);
+        expect(drain(q) > 0, "extrato vazio");
+    }
+    void floor() override {
+        drain(m_heading.runInOrder({m_tombo}));
+        drain(m_loans.runInOrder({m_tombo}));
+    }
+
+private:
+    Database& m_db;
+    int m_tombo;
+    BatchStatement m_heading;
+    BatchStatement m_loans;
+};
+
+// The banded receipt of a visit with three new loans, written to a PDF file. Its floor reads
+// what the receipt prints (the library's profile and the copies); laying out and writing the
+// PDF has no statements to compare with.
+class ReceiptPdfProbe : public Probe {
+public:
+    explicit ReceiptPdfProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE),
+          m_path(QDir(c.folder).filePath(QStringLiteral("recibo.pdf"))),
+          m_profile(m_db, QStringLiteral("select * from bib where cod_bib = 1")),
+          m_copies(m_db, QStringLiteral("select e.CodigoTombo, t.Titulo, e.Volume from "
+                                        "bib_exemplar e join bib_titulo t on t.CodigoTitulo = "
+                                        "e.CodigoTitulo where e.CodigoTombo in (:a, :b, :c)")) {
+        // A real confirmation gives the receipt its content; its loans are deleted again.
+        const QList<int> copies = lendableCopies(m_db, 3);
+        LoanDesk desk(m_session);
+        desk.open();
+        desk.hooks.issueReceipts = [this](const ConfirmedTransactions& done) { m_done = done; };
+        loadPatron(desk, BenchPatrons::withoutLoans);
+        for (int tombo : copies)
+            expect(desk.addCopy(QString::number(tombo)).result == CopyEntry::Result::Lent,
+                   "empréstimo recusado");
+        expect(desk.confirm(), "confirmação sem transações");
+        for (const NewLoanRow& loan : m_done.newLoans) {
+            const Params key{{QStringLiteral("k"), loan.CodigoRetirada},
+                             {QStringLiteral("t"), loan.CodigoTombo}};
+            m_db.execute(QStringLiteral("delete from BIB_Emprestimo where CodigoRetirada = :k"),
+                         key);
+            m_db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada = :k"), key);
+            m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 "
+                                        "where CodigoTombo = :t"),
+                         key);
+        }
+        for (int tombo : copies)
+            m_tombos << tombo;
+    }
+
+    void run() override { saveDeskReceiptPdf(m_session, m_done, m_path); }
+    void floor() override {
+        drain(m_profile.runInOrder({}));
+        drain(m_copies.runInOrder(m_tombos));
+    }
+    void restore(Side) override { QFile::remove(m_path); }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    QString m_path;
+    ConfirmedTransactions m_done;
+    QVariantList m_tombos;
+    BatchStatement m_profile;
+    BatchStatement m_copies;
+};
+
+// From the program's start to the sign-in box, as main() does it: a session, the main window,
+// start-up (connection settings, connection, schema update, reservations purged, library
+// profile, version), the windows wired to the menus and the main window shown with its login
+// box. The process and QApplication are already there. Its floor opens a connection and runs
+// the three statements start-up cannot do without.
+class StartupProbe : public Probe {
+public:
+    explicit StartupProbe(BenchContext& c)
+        : m_context(c),
+          m_settings(std::make_shared<QSettings>(
+              QDir(c.folder).filePath(QStringLiteral("startup.ini")), QSettings::IniFormat)),
+          m_iniPath(QDir(c.folder).filePath(QStringLiteral("startup/config.ini"))) {
+        ConnectionSettings stored = c.session.connectionSettings();
+        ConnectionStore(m_settings).write(stored);
+        m_connection = ConnectionStore(m_settings).read();
+    }
+
+    void run() override {
+        m_session = std::make_unique<Session>(m_context.prompter, m_settings, m_iniPath);
+        m_session->terminate = [this](int) { m_terminated = true; };
+        m_window = std::make_unique<MainWindow>(*m_session);
+        Startup startup(*m_session, [this] { m_dialogShown = true; });
+        expect(startup.run() == Startup::Result::Ready, "início interrompido");
+        m_window->refreshStatusBar();
+        m_window->startKeepAlive();
+        wireWindows(*m_window, *m_session);
+        m_window->show();
+    }
+    void floor() override {
+        m_floorDb = std::make_unique<Database>(QStringLiteral("nuvo_bench_startup_floor"));
+        QString error;
+        expect(m_floorDb->open(m_connection, &error), "conexão recusada no piso");
+        m_floorDb->execute(QStringLiteral("delete from bib_reserva where DataLimiteReserva <= :d"),
+                           {{QStringLiteral("d"), QDate::currentDate().addDays(-1)}});
+        QSqlQuery profile = m_floorDb->exec(QStringLiteral("select * from bib where cod_bib = 1"));
+        drain(profile);
+        QSqlQuery version =
+            m_floorDb->exec(QStringLiteral("select versao from bib where versao is not null"));
+        drain(version);
+    }
+    void restore(Side) override {
+        m_window.reset();
+        m_session.reset();
+        m_floorDb.reset();
+        expect(!m_dialogShown && !m_terminated, "o início pediu a conexão ou terminou");
+    }
+
+private:
+    BenchContext& m_context;
+    std::shared_ptr<QSettings> m_settings;
+    QString m_iniPath;
+    ConnectionSettings m_connection;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Database> m_floorDb;
+    bool m_dialogShown = false;
+    bool m_terminated = false;
+};
+
+} // namespace
+
+std::vector<Operation> benchOperations() {
+    return {
+        operation<LoadPatronProbe>("load patron, 0 open loans", BenchPatrons::withoutLoans),
+        operation<LoadPatronProbe>("load patron, 10 open loans", BenchPatrons::tenLoans),
+        operation<LoadPatronProbe>("load patron, 100 open loans", BenchPatrons::hundredLoans),
+        operation<CheckoutProbe>("checkout"),
+        operation<ReturnByScanProbe>("return by scanning"),
+        operation<RenewalProbe>("renewal"),
+        operation<ConfirmProbe>("F9, receipts off"),
+        operation<OpenDeskProbe>("open the desk"),
+        operation<PatronStatementProbe>("patron statement"),
+        operation<CopyStatementProbe>("copy statement"),
+        operation<ReceiptPdfProbe>("receipt to PDF"),
+        operation<StartupProbe>("start-up to sign-in"),
+    };
+}
+
+} // namespace nuvo::bench
