@@ -292,12 +292,14 @@ public:
         transaction.commit();
     }
     void restore(Side side) override {
+        // The return's audit row goes too: the next return of the same loan may come within the
+        // same millisecond, the audit row's key.
+        m_db.execute(QStringLiteral("delete from BIB_Devolucao where CodigoRetirada = :k"),
+                     {{QStringLiteral("k"), m_loan.CodigoRetirada}});
         if (side == Side::Code) {
             m_desk->cancel();
             return;
         }
-        m_db.execute(QStringLiteral("delete from BIB_Devolucao where CodigoRetirada = :k"),
-                     {{QStringLiteral("k"), m_loan.CodigoRetirada}});
         m_db.execute(QStringLiteral("update bib_retirada set DataDevolucao = null, ValorMulta = 0 "
                                     "where CodigoRetirada = :k"),
                      {{QStringLiteral("k"), m_loan.CodigoRetirada}});
