@@ -441,6 +441,8 @@ const std::vector<QString>& schemaIndexes() {
         "create index if not exists ix_retirada_usuario on bib_retirada "
         "(CodigoTipoUsuario, CodigoUsuario)",
         "create index if not exists ix_retirada_titulo on bib_retirada (CodigoTitulo)",
+        // A copy's statement lists every loan of the copy, returned ones included.
+        "create index if not exists ix_retirada_tombo on bib_retirada (CodigoTombo)",
         "create index if not exists ix_reserva_tombo on bib_reserva (CodigoTombo, DataReserva)",
         // The day's figures on the main window count loans and holds by these dates; the return
         // date also finds the open loans (a null return date) among all the past ones.
