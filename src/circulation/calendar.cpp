@@ -66,12 +66,9 @@ int Calendar::workingDays(const QDate& from, const QDate& to) const {
     return count;
 }
 
-int Calendar::certificateDays(int cod_alu, const QDate& from, const QDate& to) const {
-    if (!(from < to))
-        return 0;
-    // Certificates that reach into the period, clipped to it. Days are compared as dates (not as
-    // day and month), so a period longer than a year cannot pick up another year's certificate.
-    QList<std::pair<QDate, QDate>> covered;
+Calendar::CertificatePeriods Calendar::certificates(int cod_alu, const QDate& from,
+                                                    const QDate& to) const {
+    CertificatePeriods periods;
     QSqlQuery rows = m_session.BASE.exec(
         QStringLiteral("select data_inicial, data_final from Atestado "
                        "where cod_alu = :cod_alu and EF = 0 "
@@ -80,8 +77,20 @@ int Calendar::certificateDays(int cod_alu, const QDate& from, const QDate& to) c
          {QStringLiteral("data_inicial"), from},
          {QStringLiteral("data_final"), to}});
     while (rows.next())
-        covered.append(
-            {std::max(asDate(rows.value(0)), from), std::min(asDate(rows.value(1)), to)});
+        periods.append({asDate(rows.value(0)), asDate(rows.value(1))});
+    return periods;
+}
+
+int Calendar::certificateDays(const CertificatePeriods& periods, const QDate& from,
+                              const QDate& to) {
+    if (!(from < to))
+        return 0;
+    // Certificates that reach into the period, clipped to it. Days are compared as dates (not as
+    // day and month), so a period longer than a year cannot pick up another year's certificate.
+    CertificatePeriods covered;
+    for (const auto& [first, last] : periods)
+        if (last >= from && first <= to)
+            covered.append({std::max(first, from), std::min(last, to)});
     if (covered.isEmpty())
         return 0;
     // Weekdays covered by a certificate are excused; holidays are not looked at, so a certificate
@@ -100,12 +109,20 @@ int Calendar::certificateDays(int cod_alu, const QDate& from, const QDate& to) c
     return count;
 }
 
-int Calendar::daysLate(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const {
+int Calendar::certificateDays(int cod_alu, const QDate& from, const QDate& to) const {
+    if (!(from < to))
+        return 0;
+    return certificateDays(certificates(cod_alu, from, to), from, to);
+}
+
+int Calendar::daysLate(int tipoUsuario, int codigoUsuario, const QDate& dueDate,
+                       const CertificatePeriods* known) const {
     const QDate today = m_session.clock.today();
     int late = workingDays(dueDate, today);
     // Only students have medical certificates that excuse days late.
     if (late > 0 && isStudent(tipoUsuario)) {
-        const int excused = certificateDays(codigoUsuario, dueDate, today);
+        const int excused = known ? certificateDays(*known, dueDate, today)
+                                  : certificateDays(codigoUsuario, dueDate, today);
         if (excused > 0) {
             m_session.prompter().show(QStringLiteral("Encontrei dias em atestado e descontei"));
             late = std::max(0, late - excused);

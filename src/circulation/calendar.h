@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QSet>
 #include <optional>
 
@@ -24,14 +25,24 @@ public:
     // Working days d with from <= d < to; 0 when `from` is not before `to`.
     int workingDays(const QDate& from, const QDate& to) const;
 
-    // Working days d with from <= d < to covered by a medical certificate of the student whose
-    // `EF` is 0; 0 when `from` is not before `to`.
+    // First and last day of medical certificates.
+    using CertificatePeriods = QList<std::pair<QDate, QDate>>;
+
+    // The student's certificates whose `EF` is 0 that reach into from <= d <= to, read once for
+    // all the loans of a patron.
+    CertificatePeriods certificates(int cod_alu, const QDate& from, const QDate& to) const;
+    // Weekdays d with from <= d < to covered by one of `periods`; 0 when `from` is not before
+    // `to`.
+    static int certificateDays(const CertificatePeriods& periods, const QDate& from,
+                               const QDate& to);
     int certificateDays(int cod_alu, const QDate& from, const QDate& to) const;
 
     // "Dias de Atraso" of an open loan due on `dueDate`, as of the session's today: working days
     // late, less a student's certificate days (never below 0). When certificate days are taken
-    // off, the operator is told so.
-    int daysLate(int tipoUsuario, int codigoUsuario, const QDate& dueDate) const;
+    // off, the operator is told so. `known`: the student's certificates, when already read
+    // from a day no later than `dueDate`.
+    int daysLate(int tipoUsuario, int codigoUsuario, const QDate& dueDate,
+                 const CertificatePeriods* known = nullptr) const;
 
     bool isWorkingDay(const QDate& day) const;
 

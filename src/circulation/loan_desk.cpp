@@ -215,11 +215,21 @@ void LoanDesk::loadOpenLoans() {
         row.Local = q.value(6).toString();
         m_visit.currentLoans.append(row);
     }
-    // Days late are counted once every row is read: a student's count queries the database.
+    // Days late are counted once every row is read; a student's certificates are read once,
+    // from the earliest due date on.
+    QDate earliestDue;
+    for (const CurrentLoanRow& row : std::as_const(m_visit.currentLoans))
+        if (row.DataPrevista.isValid() &&
+            (!earliestDue.isValid() || row.DataPrevista < earliestDue))
+            earliestDue = row.DataPrevista;
+    const QDate day = today();
+    Calendar::CertificatePeriods certificates;
+    if (earliestDue.isValid() && earliestDue < day && isStudent(m_visit.kind))
+        certificates = m_calendar.certificates(m_visit.patronCode, earliestDue, day);
     for (CurrentLoanRow& row : m_visit.currentLoans)
         if (row.DataPrevista.isValid()) // a loan without a due date is never late
-            row.DiasDeAtraso =
-                m_calendar.daysLate(m_visit.kind, m_visit.patronCode, row.DataPrevista);
+            row.DiasDeAtraso = m_calendar.daysLate(m_visit.kind, m_visit.patronCode,
+                                                   row.DataPrevista, &certificates);
 }
 
 CopyEntry LoanDesk::addCopy(const QString& tomboText) {
