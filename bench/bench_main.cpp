@@ -53,7 +53,7 @@ int measure(const ConnectionSettings& settings, const Options& options, QTextStr
     // The start-up operation stores its connection like a workstation: its password file stays
     // in the bench's own folder.
     qputenv("PGPASSFILE", folder.filePath(QStringLiteral("pgpass")).toLocal8Bit());
-    bench::BenchPrompter prompter;
+    DecliningPrompter prompter;
     Session session(
         prompter,
         std::make_shared<QSettings>(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),

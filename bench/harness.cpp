@@ -12,21 +12,6 @@
 
 namespace nuvo::bench {
 
-void BenchPrompter::show(const QString& text, const QString& title, MessageIcon) {
-    m_shown << title + QLatin1Char('|') +
-                   QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '));
-}
-
-bool BenchPrompter::ask(const QString& text, const QString& title) {
-    m_shown << title + QLatin1Char('|') +
-                   QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return false;
-}
-
-QStringList BenchPrompter::takeShown() {
-    return std::exchange(m_shown, {});
-}
-
 double Timings::percentile(const std::vector<double>& sorted, double fraction) const {
     if (sorted.empty())
         return 0;
@@ -46,7 +31,7 @@ double timedMilliseconds(const std::function<void()>& work) {
 }
 
 // Whatever the code showed is an error: the seeded rows are chosen so that nothing is refused.
-void requireNothingShown(BenchPrompter& prompter, const char* where) {
+void requireNothingShown(DecliningPrompter& prompter, const char* where) {
     const QStringList shown = prompter.takeShown();
     if (!shown.isEmpty())
         throw ProbeError(QStringLiteral("%1 mostrou: %2")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompter.h"
+#include "core/declining_prompter.h"
 #include "statement_profile.h"
 
 #include <QList>
@@ -19,30 +19,12 @@ class Session;
 
 namespace nuvo::bench {
 
-// Answers "Não" to every question and keeps what the code showed or asked: on a seeded library
-// the bench's operations show nothing, so anything kept is an error of the run.
-class BenchPrompter : public Prompter {
-public:
-    void show(const QString& text, const QString& title, MessageIcon) override;
-    bool ask(const QString& text, const QString& title) override;
-    bool input(const QString&, const QString&, QString&) override { return false; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool openExternal(const QUrl&) override { return false; }
-    void copyToClipboard(const QString&) override {}
-    void setBusy(bool) override {}
-
-    QStringList takeShown();
-
-private:
-    QStringList m_shown;
-};
-
 // What every operation works with: the seeded library's session (signed in as the bench's
 // operator, its workstation settings in a folder of its own) and that folder.
 struct BenchContext {
     Session& session;
-    BenchPrompter& prompter;
+    // On a seeded library the operations show nothing: anything it keeps is an error of the run.
+    DecliningPrompter& prompter;
     QString folder;
 };
 

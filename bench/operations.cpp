@@ -84,6 +84,16 @@ OpenLoan openLoanInTime(Session& session, int patron, int skip) {
     return {q.value(0).toInt(), q.value(1).toInt(), asDate(q.value(2))};
 }
 
+// A loan the bench wrote goes away with its audit row, and its copy is back on the shelf.
+void removeLoan(Database& db, int codigoRetirada, int codigoTombo) {
+    const Params key{{QStringLiteral("k"), codigoRetirada}, {QStringLiteral("t"), codigoTombo}};
+    db.execute(QStringLiteral("delete from BIB_Emprestimo where CodigoRetirada = :k"), key);
+    db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada = :k"), key);
+    db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 where "
+                              "CodigoTombo = :t"),
+               key);
+}
+
 int rowOfLoan(const LoanDesk& desk, int codigoRetirada) {
     const QList<CurrentLoanRow>& loans = desk.currentLoans();
     for (int row = 0; row < loans.size(); ++row)
@@ -228,13 +238,7 @@ public:
             m_desk->cancel();
             return;
         }
-        m_db.execute(QStringLiteral("delete from BIB_Emprestimo where CodigoRetirada = :k"),
-                     {{QStringLiteral("k"), m_floorLoan}});
-        m_db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada = :k"),
-                     {{QStringLiteral("k"), m_floorLoan}});
-        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 where "
-                                    "CodigoTombo = :t"),
-                     {{QStringLiteral("t"), m_tombo}});
+        removeLoan(m_db, m_floorLoan, m_tombo);
     }
 
 private:
@@ -411,13 +415,7 @@ public:
     void restore(Side side) override {
         if (side == Side::Floor)
             return;
-        m_db.execute(QStringLiteral("delete from BIB_Emprestimo where CodigoRetirada = :k"),
-                     {{QStringLiteral("k"), m_loan}});
-        m_db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada = :k"),
-                     {{QStringLiteral("k"), m_loan}});
-        m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 where "
-                                    "CodigoTombo = :t"),
-                     {{QStringLiteral("t"), m_tombo}});
+        removeLoan(m_db, m_loan, m_tombo);
     }
 
 private:
@@ -557,16 +555,8 @@ public:
             expect(desk.addCopy(QString::number(tombo)).result == CopyEntry::Result::Lent,
                    "empréstimo recusado");
         expect(desk.confirm(), "confirmação sem transações");
-        for (const NewLoanRow& loan : m_done.newLoans) {
-            const Params key{{QStringLiteral("k"), loan.CodigoRetirada},
-                             {QStringLiteral("t"), loan.CodigoTombo}};
-            m_db.execute(QStringLiteral("delete from BIB_Emprestimo where CodigoRetirada = :k"),
-                         key);
-            m_db.execute(QStringLiteral("delete from bib_retirada where CodigoRetirada = :k"), key);
-            m_db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = 1 "
-                                        "where CodigoTombo = :t"),
-                         key);
-        }
+        for (const NewLoanRow& loan : m_done.newLoans)
+            removeLoan(m_db, loan.CodigoRetirada, loan.CodigoTombo);
         for (int tombo : copies)
             m_tombos << tombo;
     }

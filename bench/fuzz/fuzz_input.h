@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompter.h"
+#include "core/declining_prompter.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,17 +35,11 @@ const QTemporaryDir& scratchFolder();
 // The program's Qt objects (the application, the SQL drivers) for targets that need them.
 void startApplication();
 
-// Answers nothing and shows nothing; a message without text breaks a promise.
-class SilentPrompter : public Prompter {
+// Answers nothing and keeps nothing; a message without text breaks a promise.
+class SilentPrompter : public DecliningPrompter {
 public:
     void show(const QString& text, const QString& title, MessageIcon icon) override;
     bool ask(const QString&, const QString&) override { return false; }
-    bool input(const QString&, const QString&, QString&) override { return false; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool openExternal(const QUrl&) override { return false; }
-    void copyToClipboard(const QString&) override {}
-    void setBusy(bool) override {}
 };
 
 } // namespace nuvo::fuzz

@@ -9,7 +9,7 @@
 // "shown <title>|<text> xN".
 
 #include "circulation/loan_desk.h"
-#include "core/prompter.h"
+#include "core/declining_prompter.h"
 #include "core/session.h"
 
 #include <QCoreApplication>
@@ -23,26 +23,6 @@
 using namespace nuvo;
 
 namespace {
-
-// Answers "Não" to every question and keeps what the desk showed.
-class LoadPrompter : public Prompter {
-public:
-    void show(const QString& text, const QString& title, MessageIcon) override {
-        ++shown[title + QLatin1Char('|') + text];
-    }
-    bool ask(const QString& text, const QString& title) override {
-        ++shown[title + QLatin1Char('|') + text];
-        return false;
-    }
-    bool input(const QString&, const QString&, QString&) override { return false; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool openExternal(const QUrl&) override { return false; }
-    void copyToClipboard(const QString&) override {}
-    void setBusy(bool) override {}
-
-    QMap<QString, int> shown;
-};
 
 QList<int> column(Database& db, const QString& sql) {
     QList<int> values;
@@ -103,7 +83,7 @@ int main(int argc, char** argv) {
     QRandomGenerator random(1000 + args.at(7).toUInt());
 
     QTemporaryDir dir;
-    LoadPrompter prompter;
+    DecliningPrompter prompter;
     Session session(
         prompter,
         std::make_shared<QSettings>(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
@@ -124,6 +104,7 @@ int main(int argc, char** argv) {
     int returned = 0;
     QList<int> loans;
     QStringList errors;
+    QMap<QString, int> shown;
     LoanDesk desk(session);
     desk.open();
     const QDeadlineTimer deadline(seconds * 1000);
@@ -146,6 +127,8 @@ int main(int argc, char** argv) {
                 break;
             }
         }
+        for (const QString& message : prompter.takeShown())
+            ++shown[message];
         // Each visit is reported as it ends, so a desk killed midway has told what it did.
         for (int loan : std::as_const(loans))
             out << "loan " << loan << '\n';
@@ -155,8 +138,7 @@ int main(int argc, char** argv) {
     out << "returned " << returned << '\n';
     for (const QString& e : errors)
         out << "error " << e << '\n';
-    for (auto it = prompter.shown.cbegin(); it != prompter.shown.cend(); ++it)
-        out << "shown " << QString(it.key()).replace(QLatin1Char('\r'), QLatin1Char(' ')) << " x"
-            << it.value() << '\n';
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        out << "shown " << it.key() << " x" << it.value() << '\n';
     return 0;
 }
