@@ -4,6 +4,7 @@
 #include "circulation/loan_desk.h"
 #include "circulation/loan_statements.h"
 #include "circulation/receipts/desk_receipts.h"
+#include "circulation/windows/patron_search_panel.h"
 #include "core/session.h"
 #include "data/batch_statement.h"
 #include "data/dialect.h"
@@ -460,6 +461,31 @@ private:
     BatchStatement m_terms;
 };
 
+// "Pesquisar - F3" on the student kind: every student enrolled this year, by name, into the
+// search panel's list.
+class StudentSearchListProbe : public Probe {
+public:
+    explicit StudentSearchListProbe(BenchContext& c)
+        : m_session(c.session), m_desk(openedDesk(c.session)),
+          m_students(c.session.BASE,
+                     QStringLiteral("select a.cod_alu, a.nome_sem_acento, a.email, a.status, "
+                                    "m.cod_turma from alu a join matric m on m.cod_alu = "
+                                    "a.cod_alu where m.ano = :ano and m.especial = 0 order by "
+                                    "a.nome_sem_acento")) {}
+
+    void run() override {
+        m_panel.setPatrons(m_desk->searchList());
+        expect(m_panel.patronCount() > 0, "nenhum aluno na lista de pesquisa");
+    }
+    void floor() override { drain(m_students.runInOrder({m_session.school_year})); }
+
+private:
+    Session& m_session;
+    std::unique_ptr<LoanDesk> m_desk;
+    PatronSearchPanel m_panel;
+    BatchStatement m_students;
+};
+
 const QString loanColumns = QStringLiteral(
     "r.DataRetirada, r.DataPrevistaDevolucao, r.DataDevolucao, r.DataPagamento, r.Observacao, "
     "r.ValorMulta, r.ValorDesconto, r.ValorPago, r.UMulta, r.meio_pag");
@@ -649,6 +675,7 @@ std::vector<Operation> benchOperations() {
         operation<RenewalProbe>("renewal"),
         operation<ConfirmProbe>("F9, receipts off"),
         operation<OpenDeskProbe>("open the desk"),
+        operation<StudentSearchListProbe>("student search list (F3)"),
         operation<PatronStatementProbe>("patron statement"),
         operation<CopyStatementProbe>("copy statement"),
         operation<ReceiptPdfProbe>("receipt to PDF"),

@@ -22,11 +22,11 @@ struct ReservationHold {
 };
 
 struct DeskVisit {
-    // "Usuário:": the kinds of `BIB_TipoUsuario`, the one selected (`CodigoTipoUsuario`) and its
-    // patrons for the search panel.
+    // "Usuário:": the kinds of `BIB_TipoUsuario`, the one selected (`CodigoTipoUsuario`) and
+    // the one the search panel lists: the last selected that has a patron table (0 before any).
     QList<PatronKindRow> kinds;
     int kind = 0;
-    QList<PatronEntry> searchList;
+    int searchKind = 0;
 
     // "Prazo:": the terms of the selected kind and the values of the one selected, which govern
     // every later action of the visit: due dates, limits, renewals and the fine per day.

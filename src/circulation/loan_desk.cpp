@@ -102,10 +102,14 @@ bool LoanDesk::setKind(int codigoTipoUsuario) {
         setTerm(m_visit.terms.first().CodigoPrazo);
 
     // A kind without a patron table has no list of its own: the previous one stays.
-    if (std::optional<QList<PatronEntry>> patrons =
-            m_directory.enrolledSearchList(m_visit.kind, m_session.school_year))
-        m_visit.searchList = std::move(*patrons);
+    if (patronKind(m_visit.kind))
+        m_visit.searchKind = m_visit.kind;
     return true;
+}
+
+QList<PatronEntry> LoanDesk::searchList() {
+    return m_directory.enrolledSearchList(m_visit.searchKind, m_session.school_year)
+        .value_or(QList<PatronEntry>{});
 }
 
 void LoanDesk::setTerm(int codigoPrazo) {

@@ -66,8 +66,8 @@ public:
     // are remembered for the next time.
     bool close();
 
-    // Patron kind ("Usuário:"). Selecting one lists its terms, selects its first term and
-    // replaces the search list. Refused while a patron is loaded.
+    // Patron kind ("Usuário:"). Selecting one lists its terms and selects its first term.
+    // Refused while a patron is loaded.
     const QList<PatronKindRow>& kinds() const { return m_visit.kinds; }
     int kind() const { return m_visit.kind; }
     bool setKind(int codigoTipoUsuario);
@@ -78,8 +78,11 @@ public:
     const LoanTerm& term() const { return m_visit.term; }
     void setTerm(int codigoPrazo);
 
-    // Patrons of the selected kind for the search panel: name, code, class or function, status.
-    const QList<PatronEntry>& searchList() const { return m_visit.searchList; }
+    // Patrons for the search panel: name, code, class or function, status. Read when asked for
+    // (the panel opening), not when the desk opens, so a school of thousands opens its desk at
+    // once and the list holds whoever was enrolled since. A kind without a patron table lists
+    // the patrons of the last selected kind that has one.
+    QList<PatronEntry> searchList();
 
     // "N. de Vias:", 0 to 2.
     int receiptCopies() const { return m_visit.receiptCopies; }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <optional>
 
 namespace nuvo {
 
@@ -60,6 +61,51 @@ QString canonicalDateTimeText(const QDateTime& moment) {
                                          : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+namespace {
+
+// The digits of text[from, from + count), or -1 when one of them is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+struct StoredMoment {
+    QDate date;
+    QTime time;
+};
+
+// The forms the embedded database keeps, "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" and
+// "yyyy-MM-dd HH:mm:ss.zzz" (or with a "T"), read by hand: the general parser costs tens of
+// microseconds a value, which a patron's list of loans pays on every row. Anything else is
+// left to it.
+std::optional<StoredMoment> storedMoment(QStringView text) {
+    const qsizetype length = text.size();
+    if (length != 10 && length != 19 && length != 23)
+        return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    if (!date.isValid() || digitsAt(text, 0, 4) < 0)
+        return std::nullopt;
+    if (length == 10)
+        return StoredMoment{date, QTime(0, 0)};
+    if ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int ms = length == 23 ? (text[19] == u'.' ? digitsAt(text, 20, 3) : -1) : 0;
+    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2), ms);
+    if (!time.isValid())
+        return std::nullopt;
+    return StoredMoment{date, time};
+}
+
+} // namespace
+
 QDateTime asDateTime(const QVariant& value) {
     if (value.isNull())
         return {};
@@ -74,6 +120,8 @@ QDateTime asDateTime(const QVariant& value) {
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return {};
+    if (const std::optional<StoredMoment> stored = storedMoment(text))
+        return QDateTime(stored->date, stored->time);
     for (const char* format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
         const QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
         if (parsed.isValid())
@@ -86,6 +134,10 @@ QDateTime asDateTime(const QVariant& value) {
 }
 
 QDate asDate(const QVariant& value) {
+    // A day read as text needs no moment in the local time zone.
+    if (value.typeId() == QMetaType::QString)
+        if (const std::optional<StoredMoment> stored = storedMoment(value.toString().trimmed()))
+            return stored->date;
     return asDateTime(value).date();
 }
 

@@ -444,6 +444,9 @@ const std::vector<QString>& schemaIndexes() {
         // A copy's statement lists every loan of the copy, returned ones included.
         "create index if not exists ix_retirada_tombo on bib_retirada (CodigoTombo)",
         "create index if not exists ix_reserva_tombo on bib_reserva (CodigoTombo, DataReserva)",
+        // A patron's reservations, read every time the desk loads the patron.
+        "create index if not exists ix_reserva_usuario on bib_reserva "
+        "(CodigoTipoUsuario, CodigoUsuario)",
         // The day's figures on the main window count loans and holds by these dates; the return
         // date also finds the open loans (a null return date) among all the past ones.
         "create index if not exists ix_retirada_data on bib_retirada (DataRetirada)",

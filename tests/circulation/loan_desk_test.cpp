@@ -44,6 +44,14 @@ TEST_F(LoanDeskTest, OpensOnTheStudentKindWithItsFirstTermAndTheRememberedReceip
     EXPECT_EQ(desk.searchList().at(0).nome, "ANA LUCIA");
     EXPECT_EQ(desk.searchList().at(0).cod_turma, "6A");
     EXPECT_EQ(desk.searchList().at(1).codigo, studentUnfined);
+    // The list is read when asked for: a student enrolled after the desk opened is in it.
+    m_db->execute("insert into alu (cod_alu, nome, nome_sem_acento, status) values "
+                  "(504, 'Ábio', 'ABIO', 1)");
+    m_db->execute("insert into matric (cod_matric, cod_alu, ano, cod_turma, status, especial) "
+                  "values ('0504', 504, :ano, '7B', 1, 0)",
+                  {{"ano", session().school_year}});
+    ASSERT_EQ(desk.searchList().size(), 3);
+    EXPECT_EQ(desk.searchList().at(0).codigo, 504);
 
     desk.setReceiptCopies(1);
     EXPECT_TRUE(desk.close());

@@ -122,6 +122,9 @@ TEST_F(LoanDeskWindowTest, OpensWithTheStudentKindItsFirstTermAndTheOperator) {
     selectKind(2);
     EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->currentData().toInt(), teacherTerm);
     EXPECT_EQ(test::byName<QComboBox>(&desk(), "term")->count(), 1);
+    // The search panel lists the kind selected when it opens.
+    EXPECT_EQ(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->patronCount(), 0);
+    press(Qt::Key_F3);
     ASSERT_EQ(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->patronCount(), 1);
     EXPECT_EQ(test::byName<PatronSearchPanel>(&desk(), "searchPanel")->codeAt(0), teacher);
 }

@@ -86,6 +86,32 @@ TEST_F(DatabaseBehaviour, DaysAndMomentsRoundTrip) {
         0);
 }
 
+TEST(StoredDates, TextFormsAreReadAsTheDayAndMomentTheyName) {
+    struct Case {
+        const char* text;
+        QDateTime moment; // invalid: not a moment
+    };
+    const Case cases[] = {
+        {"2024-02-29", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {" 2024-02-29 ", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {"2024-02-29 13:45:10", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))},
+        {"2024-02-29T13:45:10", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))},
+        {"2024-02-29 13:45:10.250", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250))},
+        {"2024-02-29T13:45:10.25", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250))},
+        {"2024-02-29 13:45:10+00", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))},
+        {"2023-02-29", {}},
+        {"2024-13-01 00:00:00", {}},
+        {"-024-01-01", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(asDateTime(QString::fromLatin1(c.text)), c.moment) << c.text;
+        EXPECT_EQ(asDate(QString::fromLatin1(c.text)), c.moment.date()) << c.text;
+    }
+    EXPECT_EQ(asDate(QDateTime(QDate(2024, 5, 1), QTime(23, 59))), QDate(2024, 5, 1));
+    EXPECT_FALSE(asDate(QVariant()).isValid());
+}
+
 TEST_F(DatabaseBehaviour, HelperFunctions) {
     EXPECT_EQ(
         m_db->scalar("select datediff_days(:a, :b)",

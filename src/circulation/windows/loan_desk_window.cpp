@@ -336,7 +336,6 @@ void LoanDeskWindow::fillKindLists() {
         }
         fitDropDown(m_term);
     }
-    m_search->setPatrons(m_desk.searchList());
 }
 
 void LoanDeskWindow::refresh() {
@@ -441,7 +440,10 @@ void LoanDeskWindow::loadPatron() {
 }
 
 void LoanDeskWindow::openSearch() {
-    if (m_code->isEnabled())
+    if (!m_code->isEnabled())
+        return;
+    // Read afresh each time: students enrolled since the desk opened are found too.
+    if (guarded(m_session, [&] { m_search->setPatrons(m_desk.searchList()); }))
         m_search->open();
 }
 

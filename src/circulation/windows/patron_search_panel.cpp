@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 
 namespace nuvo {
 
@@ -18,10 +18,53 @@ enum Column { NameColumn, CodeColumn, GroupColumn, StatusColumn, ColumnCount };
 
 } // namespace
 
+// The entries as they were read, shown without a copy per cell: a school lists thousands.
+class PatronEntriesModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setEntries(QList<PatronEntry> entries) {
+        beginResetModel();
+        m_entries = std::move(entries);
+        endResetModel();
+    }
+    int codeAt(int row) const { return m_entries.at(row).codigo; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const PatronEntry& entry = m_entries.at(index.row());
+        if (role == Qt::TextAlignmentRole && index.column() == CodeColumn)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        switch (index.column()) {
+        case NameColumn:
+            return entry.nome;
+        case CodeColumn:
+            return QString::number(entry.codigo);
+        case GroupColumn:
+            return entry.cod_turma;
+        case StatusColumn:
+            return entry.status.toString();
+        }
+        return {};
+    }
+
+private:
+    QList<PatronEntry> m_entries;
+};
+
 PatronSearchPanel::PatronSearchPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Pesquisar:"), parent) {
     setObjectName(QStringLiteral("searchPanel"));
-    m_patrons = new QStandardItemModel(0, ColumnCount, this);
+    m_patrons = new PatronEntriesModel(this);
 
     m_lookup = new QComboBox(this);
     m_lookup->setObjectName(QStringLiteral("searchList"));
@@ -55,18 +98,8 @@ PatronSearchPanel::PatronSearchPanel(QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void PatronSearchPanel::setPatrons(const QList<PatronEntry>& patrons) {
-    m_patrons->removeRows(0, m_patrons->rowCount());
-    for (const PatronEntry& patron : patrons) {
-        QList<QStandardItem*> row{
-            new QStandardItem(patron.nome), new QStandardItem(QString::number(patron.codigo)),
-            new QStandardItem(patron.cod_turma), new QStandardItem(patron.status.toString())};
-        row[CodeColumn]->setData(patron.codigo, Qt::UserRole);
-        row[CodeColumn]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (QStandardItem* item : row)
-            item->setEditable(false);
-        m_patrons->appendRow(row);
-    }
+void PatronSearchPanel::setPatrons(QList<PatronEntry> patrons) {
+    m_patrons->setEntries(std::move(patrons));
     fitDropDown(m_lookup);
     m_lookup->setCurrentIndex(-1);
 }
@@ -90,7 +123,7 @@ int PatronSearchPanel::patronCount() const {
 }
 
 int PatronSearchPanel::codeAt(int row) const {
-    return m_patrons->item(row, CodeColumn)->data(Qt::UserRole).toInt();
+    return m_patrons->codeAt(row);
 }
 
 } // namespace nuvo

@@ -7,9 +7,10 @@
 
 class QComboBox;
 class QPushButton;
-class QStandardItemModel;
 
 namespace nuvo {
+
+class PatronEntriesModel;
 
 // "Pesquisar:": a lookup box over the patrons of one kind (name, code, class or function,
 // status), hidden until asked for. Typing part of a name narrows the list; choosing a patron
@@ -20,7 +21,7 @@ public:
     explicit PatronSearchPanel(QWidget* parent = nullptr);
 
     // Replaces the list.
-    void setPatrons(const QList<PatronEntry>& patrons);
+    void setPatrons(QList<PatronEntry> patrons);
     // Empties the lookup box, shows the panel and puts the focus in the box.
     void open();
     // The patron of that row of the list was chosen.
@@ -33,7 +34,7 @@ signals:
     void chosen(int codigo);
 
 private:
-    QStandardItemModel* m_patrons;
+    PatronEntriesModel* m_patrons;
     QComboBox* m_lookup;
     QPushButton* m_close;
 };
