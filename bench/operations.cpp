@@ -467,11 +467,12 @@ class StudentSearchListProbe : public Probe {
 public:
     explicit StudentSearchListProbe(BenchContext& c)
         : m_session(c.session), m_desk(openedDesk(c.session)),
-          m_students(c.session.BASE,
-                     QStringLiteral("select a.cod_alu, a.nome_sem_acento, a.email, a.status, "
-                                    "m.cod_turma from alu a join matric m on m.cod_alu = "
-                                    "a.cod_alu where m.ano = :ano and m.especial = 0 order by "
-                                    "a.nome_sem_acento")) {}
+          m_students(
+              c.session.BASE,
+              QStringLiteral("select a.cod_alu, a.nome_sem_acento, a.email, a.status, "
+                             "m.cod_turma from matric m cross join alu a where a.cod_alu "
+                             "= m.cod_alu and m.ano = :ano and m.especial = 0 order by ") +
+                  c.session.BASE.dialect().columnSortKey(QStringLiteral("a.nome_sem_acento"))) {}
 
     void run() override {
         m_panel.setPatrons(m_desk->searchList());

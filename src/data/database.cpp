@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/buffered_result.h"
 #include "data/dialect.h"
 
 #include <QRegularExpression>
@@ -82,13 +83,6 @@ QSqlDatabase Database::handle() const {
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-void Database::prepare(QSqlQuery& query, const QString& sql, const Params& params) const {
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return;
-    bind(query, sql, params);
-}
-
 QStringList Database::bind(QSqlQuery& query, const QString& sql, const Params& params) const {
     QStringList bound;
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
@@ -136,23 +130,22 @@ void Database::requireLink(const QString& sql) {
 }
 
 QSqlQuery Database::exec(const QString& sql, const Params& params) {
-    if (m_beforeCommand)
-        m_beforeCommand();
-    requireLink(sql);
-    QSqlQuery query(handle());
     if (params.isEmpty()) {
         // Statements without parameters (definitions among them) are sent as they are.
+        if (m_beforeCommand)
+            m_beforeCommand();
+        requireLink(sql);
+        QSqlQuery query(handle());
         query.setForwardOnly(true);
         if (!query.exec(sql))
             fail(query, sql);
         return query;
     }
-    prepare(query, sql, params);
-    if (query.lastError().type() != QSqlError::NoError)
-        fail(query, sql);
-    if (!query.exec())
-        fail(query, sql);
-    return query;
+    // Prepared once per connection; the rows are read at once, so the statement is free for the
+    // next call while the caller still reads them.
+    QSqlQuery result;
+    runCached(sql, params, [&](QSqlQuery& q) { result = bufferedCopy(q); });
+    return result;
 }
 
 void Database::runCached(const QString& sql, const Params& params,
@@ -212,15 +205,10 @@ int Database::execute(const QString& sql, const Params& params) {
 
 void Database::forEach(const QString& sql, const Params& params,
                        const std::function<void(const QSqlRecord&)>& row) {
-    // The server streams a query's rows while they are read: a statement run before the last
-    // row would cut them short.
-    QList<QSqlRecord> rows;
-    runCached(sql, params, [&](QSqlQuery& q) {
-        while (q.next())
-            rows << q.record();
-    });
-    for (const QSqlRecord& r : std::as_const(rows))
-        row(r);
+    QSqlQuery rows;
+    runCached(sql, params, [&](QSqlQuery& q) { rows = bufferedCopy(q); });
+    while (rows.next())
+        row(rows.record());
 }
 
 bool Database::tryExecute(const QString& sql, const Params& params, QString* errorText) {

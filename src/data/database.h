@@ -42,7 +42,10 @@ public:
     QString connectionName() const { return m_connectionName; }
 
     // Runs one statement with its parameters and returns the query positioned before the first
-    // row. Only the parameters that the statement names are bound.
+    // row. Only the parameters that the statement names are bound. With parameters the statement
+    // is prepared once per connection and its rows are all read before it returns, so the
+    // caller may run other statements while reading them; without, it is sent as it stands
+    // (definitions among them) and its rows are read as they come.
     QSqlQuery exec(const QString& sql, const Params& params = {});
     // First column of the first row, or a null value when there is no row.
     QVariant scalar(const QString& sql, const Params& params = {});
@@ -76,7 +79,6 @@ private:
     };
     static constexpr int cachedStatementLimit = 400;
 
-    void prepare(QSqlQuery& query, const QString& sql, const Params& params) const;
     // Binds the parameters that the statement names; returns their placeholders.
     QStringList bind(QSqlQuery& query, const QString& sql, const Params& params) const;
     // Runs `sql` on a statement prepared once; `use` reads its result, running no statement of

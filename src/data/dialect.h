@@ -47,6 +47,9 @@ public:
     // A text expression compared, sorted and grouped without regard to letter case, accented
     // letters included: "login = :login" becomes caseless("login") + " = :login".
     virtual QString caseless(const QString& expression) const = 0;
+    // A sort key of a stored text column in the column's own order (letter case aside), for
+    // sorting many rows: the key is worked out once per row, not on every comparison.
+    virtual QString columnSortKey(const QString& column) const = 0;
 
     virtual bool tableExists(Database& db, const QString& table) const = 0;
     // Lower-case column names of a table.

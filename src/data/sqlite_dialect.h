@@ -32,6 +32,7 @@ public:
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     }
     QString caseless(const QString& expression) const override;
+    QString columnSortKey(const QString& column) const override { return column; }
 
     bool tableExists(Database& db, const QString& table) const override;
     QStringList columnsOf(Database& db, const QString& table) const override;

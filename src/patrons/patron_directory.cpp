@@ -95,10 +95,14 @@ std::optional<QList<PatronEntry>> PatronDirectory::enrolledSearchList(int kind,
     QString sql;
     switch (*known) {
     case PatronKind::Student:
-        sql = QStringLiteral(
-            "select a.cod_alu as codigo, nome_sem_acento as nome, email, a.status, m.cod_turma "
-            "from alu a, matric m where m.cod_alu=a.cod_alu and m.ano=:ano and m.especial=0 "
-            "order by nome");
+        // The year's enrolments lead and each student is found by key; walking every student
+        // by name instead (SQLite's own choice) reads four times as long.
+        sql =
+            QStringLiteral(
+                "select a.cod_alu as codigo, nome_sem_acento as nome, email, a.status, m.cod_turma "
+                "from matric m cross join alu a where m.cod_alu=a.cod_alu and m.ano=:ano and "
+                "m.especial=0 order by %1")
+                .arg(m_db.dialect().columnSortKey(QStringLiteral("nome_sem_acento")));
         break;
     case PatronKind::Teacher:
         sql = QStringLiteral("select cod_prof as codigo, nome, email, situacao as status, "

@@ -1,8 +1,13 @@
-// One desk of the load test: leads visits on a shared library for a few seconds, lending,
-// returning by scanning, ticking returns and renewals and "Devolver Todos", and prints what it
-// did and what it was told.
+// One desk of the load test and of the bench's many-desks run: leads visits on a shared library
+// for a while and prints what it did and what it was told.
 //
-//   desk_load_worker <sqlite|postgres> <database> <server> <port> <user> <seconds> <desk>
+//   desk_load_worker <sqlite|postgres> <database> <server> <port> <user> <seconds> <desk> [mode]
+//
+// Modes: "mixed" (the default, the load test's small library): teachers lend, return by
+// scanning, tick returns and renewals and "Devolver Todos" over every copy. "school-day" (a
+// seeded library of the bench): each visit loads an enrolled student who owes nothing and has
+// nothing late, hands back what the student holds ("Devolver Todos") and lends up to three
+// copies from the shelf.
 //
 // The desk signs its audit rows as operator "CARGA<desk>". Output, one per line: "loan N" for
 // every loan of a visit that ended well, "returned N" (the count), "error <text>",
@@ -24,17 +29,17 @@ using namespace nuvo;
 
 namespace {
 
-QList<int> column(Database& db, const QString& sql) {
+QList<int> column(Database& db, const QString& sql, const Params& params = {}) {
     QList<int> values;
-    QSqlQuery q = db.exec(sql);
+    QSqlQuery q = db.exec(sql, params);
     while (q.next())
         values << q.value(0).toInt();
     return values;
 }
 
 // One visit, as a librarian would lead it; the returns it made are added to `returned`.
-void visit(LoanDesk& desk, QRandomGenerator& random, const QList<int>& patrons,
-           const QList<int>& copies, int& returned) {
+void mixedVisit(LoanDesk& desk, QRandomGenerator& random, const QList<int>& patrons,
+                const QList<int>& copies, int& returned) {
     const auto any = [&](const QList<int>& list) {
         return QString::number(list.at(random.bounded(qsizetype(list.size()))));
     };
@@ -65,13 +70,30 @@ void visit(LoanDesk& desk, QRandomGenerator& random, const QList<int>& patrons,
     }
 }
 
+// The first school day: a student hands back what they hold and takes up to three books.
+void schoolDayVisit(LoanDesk& desk, QRandomGenerator& random, const QList<int>& patrons,
+                    const QList<int>& copies, int& returned) {
+    desk.setKind(1);
+    desk.setCodeText(QString::number(patrons.at(random.bounded(qsizetype(patrons.size())))));
+    if (desk.loadPatron(desk.codeText()) != PatronLoad::Loaded)
+        return;
+    if (!desk.currentLoans().isEmpty()) {
+        desk.returnAll();
+        for (const CurrentLoanRow& loan : desk.currentLoans())
+            returned += loan.devol;
+    }
+    for (int i = 0; i < 3; ++i)
+        desk.addCopy(QString::number(copies.at(random.bounded(qsizetype(copies.size())))));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 8)
+    if (args.size() != 8 && args.size() != 9)
         return 2;
+    const bool schoolDay = args.size() == 9 && args.at(8) == QLatin1String("school-day");
     ConnectionSettings settings;
     settings.backend = backendFromName(args.at(1));
     settings.database = args.at(2);
@@ -97,9 +119,29 @@ int main(int argc, char** argv) {
         out << "error " << error << '\n';
         return 1;
     }
-    const QList<int> patrons = column(session.BASE, QStringLiteral("select cod_prof from prof"));
-    const QList<int> copies =
-        column(session.BASE, QStringLiteral("select CodigoTombo from bib_exemplar"));
+    const QList<int> patrons =
+        schoolDay
+            ? column(session.BASE,
+                     QStringLiteral(
+                         "select a.cod_alu from alu a join matric m on m.cod_alu = a.cod_alu "
+                         "where m.ano = :ano and m.especial = 0 and not exists (select 1 from "
+                         "bib_retirada r where r.CodigoTipoUsuario = 1 and r.CodigoUsuario = "
+                         "a.cod_alu and ((r.DataDevolucao is null and r.DataPrevistaDevolucao < "
+                         ":hoje) or (r.ValorMulta > 0 and r.ValorPago + r.ValorDesconto = 0)))"),
+                     {{QStringLiteral("ano"), session.school_year},
+                      {QStringLiteral("hoje"), QDate::currentDate()}})
+            : column(session.BASE, QStringLiteral("select cod_prof from prof"));
+    const QList<int> copies = column(
+        session.BASE, schoolDay ? QStringLiteral("select e.CodigoTombo from bib_exemplar e where "
+                                                 "e.CodigoSituacaoExemplar = 1 and "
+                                                 "e.TipoEmprestimo = 1 and not exists (select 1 "
+                                                 "from bib_reserva r where r.CodigoTombo = "
+                                                 "e.CodigoTombo)")
+                                : QStringLiteral("select CodigoTombo from bib_exemplar"));
+    if (patrons.isEmpty() || copies.isEmpty()) {
+        out << "error nenhum leitor ou exemplar para a carga\n";
+        return 1;
+    }
 
     int returned = 0;
     QList<int> loans;
@@ -110,7 +152,10 @@ int main(int argc, char** argv) {
     const QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired()) {
         try {
-            visit(desk, random, patrons, copies, returned);
+            if (schoolDay)
+                schoolDayVisit(desk, random, patrons, copies, returned);
+            else
+                mixedVisit(desk, random, patrons, copies, returned);
             const QList<NewLoanRow> lent = desk.newLoans();
             if (desk.confirm()) {
                 for (const NewLoanRow& loan : lent)

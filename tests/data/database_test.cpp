@@ -261,10 +261,28 @@ TEST_F(DatabaseBehaviour, StatementsArePreparedOnceAndReusedSafely) {
         pairs << code * 10 + m_db->scalar(above, {{"c", code}}).toInt();
     });
     EXPECT_EQ(pairs, (QList<int>{12, 23, 34, 45, 56, 60}));
+    // exec() too: its rows are all read before it returns, so the same statement and a write
+    // may run while the caller still walks them.
+    QList<int> walked;
+    QSqlQuery outer = m_db->exec(above, {{"c", 3}});
+    while (outer.next()) {
+        walked << outer.value("codigoautor").toInt();
+        QSqlQuery inner = m_db->exec(above, {{"c", 0}});
+        int rows = 0;
+        while (inner.next())
+            ++rows;
+        EXPECT_EQ(rows, 6);
+        EXPECT_EQ(m_db->execute("update bib_autor set Nome = 'X' where CodigoAutor = :c",
+                                {{"c", walked.last()}}),
+                  1);
+    }
+    EXPECT_EQ(walked, (QList<int>{4, 5, 6}));
     if (m_db->backend() == Backend::PostgreSQL) {
         const int before = preparedOnServer();
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 20; ++i) {
             m_db->scalar(above, {{"c", i}});
+            m_db->exec(above, {{"c", i}});
+        }
         EXPECT_EQ(preparedOnServer(), before);
         EXPECT_LE(before, 1);
     }

@@ -3,12 +3,12 @@
 #include "circulation/windows/lookup_popup.h"
 #include "ui/text_boxes.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAbstractTableModel>
 
 namespace nuvo {
 
