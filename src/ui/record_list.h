@@ -32,6 +32,8 @@ struct RecordField {
     // A row with this field empty is not stored (a number must be above 0 to count as filled
     // when the window closes).
     bool required = false;
+    // Widget hint: a box of several lines (notes).
+    bool multiLine = false;
 };
 
 enum class KeyAllocation {
@@ -80,7 +82,11 @@ struct RecordMessages {
     QString required;   // a required field is empty
     QString notANumber; // text typed into a number field
     QString duplicate;  // the unique fields repeat a row already stored
-    QString inUse;      // a delete refused: the row is used elsewhere
+    // A delete refused: the row is used elsewhere. "{uses}" stands for the number of rows that
+    // use it.
+    QString inUse;
+    // A question before storing a new row whose askBeforeRepeating column repeats a stored one.
+    QString repeated;
     QString changedElsewhere = QStringLiteral(
         "Este registro foi alterado ou excluído em outra estação.\rA lista mostra agora o que "
         "está gravado.");
@@ -110,6 +116,9 @@ struct RecordList {
     QList<RecordSearch> searches;
     // Fields whose values together may appear in one row only.
     QStringList unique;
+    // A column (a field or the filtered column) that a new row may repeat only once the operator
+    // says so (messages.repeated), compared without regard to letter case.
+    QString askBeforeRepeating;
     // Only for lists with a single key column.
     QList<RecordUse> usedBy;
     RecordMessages messages;
