@@ -1,5 +1,6 @@
 #include "app/window_wiring.h"
 
+#include "catalogue/windows/catalogue_windows.h"
 #include "circulation/windows/circulation_windows.h"
 #include "circulation/windows/day_panel.h"
 #include "core/session.h"
@@ -18,18 +19,6 @@ using E = MenuEntry;
 
 constexpr std::array notBuiltYet{
     E::PixControl,
-    E::Authors,
-    E::AuthorRoles,
-    E::ResponsibleParties,
-    E::ResponsibilityRoles,
-    E::MaterialTypes,
-    E::Subjects,
-    E::Publishers,
-    E::Languages,
-    E::PlacesOfEdition,
-    E::CopyOrigins,
-    E::CopyLocations,
-    E::Collections,
     E::ClassificationAreas,
     E::Titles,
     E::Students,
@@ -44,8 +33,6 @@ constexpr std::array notBuiltYet{
     E::SqlConsole,
     E::StudentImport,
     E::DuplicateMerge,
-    E::AuthorsTool,
-    E::PublishersTool,
     E::TitlesTool,
     E::StatisticsTool,
     E::ReportsTool,
@@ -71,6 +58,7 @@ void wireWindows(MainWindow& main, Session& session) {
     main.setDayPanel(dayPanel);
     QObject::connect(&main, &MainWindow::operatorSignedIn, dayPanel, &DayPanel::refresh);
     registerCirculationWindows(main.registry(), session, &main, dayPanel);
+    registerCatalogueWindows(main.registry(), session, &main);
     main.updateEnabled();
 }
 

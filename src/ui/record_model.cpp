@@ -319,11 +319,9 @@ void RecordModel::insert(Row& row) {
         params.insert(param("v", i), row.values.at(i));
     }
     if (!m_list.filtered.column.isEmpty()) {
-        const QVariant name = row.values.at(m_list.fieldIndex(m_list.filtered.from));
         columns << m_list.filtered.column;
         holders << QStringLiteral(":filtered");
-        params.insert(QStringLiteral("filtered"),
-                      name.isNull() ? name : QVariant(NormalizeText(name.toString())));
+        params.insert(QStringLiteral("filtered"), filteredValue(row.values));
     }
     if (m_list.key.allocation == KeyAllocation::Natural) {
         m_session.BASE.execute(QStringLiteral("insert into %1 (%2) values (%3)")
@@ -350,10 +348,8 @@ bool RecordModel::update(const Row& row) {
         params.insert(param("v", i), row.values.at(i));
     }
     if (!m_list.filtered.column.isEmpty()) {
-        const QVariant name = row.values.at(m_list.fieldIndex(m_list.filtered.from));
         changes << m_list.filtered.column + QStringLiteral(" = :filtered");
-        params.insert(QStringLiteral("filtered"),
-                      name.isNull() ? name : QVariant(NormalizeText(name.toString())));
+        params.insert(QStringLiteral("filtered"), filteredValue(row.values));
     }
     // Only the row as this grid read it: another workstation's change is never overwritten.
     const QString where = storedMatch(row, params);
@@ -385,6 +381,9 @@ bool RecordModel::store() {
         warn(m_list.messages.duplicate, row, row.values);
         return false;
     }
+    if (!row.stored && repeatsStoredRow(row) &&
+        !m_session.prompter().ask(RecordList::fill(m_list.messages.repeated, filledValues(row))))
+        return false;
     try {
         if (!row.stored) {
             insert(row);
@@ -442,7 +441,7 @@ void RecordModel::remove(int at) {
         } catch (const DatabaseError& e) {
             if (!e.isForeignKeyViolation())
                 throw;
-            warn(m_list.messages.inUse, row, *row.stored);
+            warnInUse(row);
             return;
         }
         if (deleted == 0) {
@@ -450,7 +449,7 @@ void RecordModel::remove(int at) {
             const QString sql = QStringLiteral("select count(*) from %1 where %2")
                                     .arg(m_list.table, storedMatch(row, unchanged));
             if (m_session.BASE.scalar(sql, unchanged).toInt() > 0) {
-                warn(m_list.messages.inUse, row, *row.stored);
+                warnInUse(row);
                 return;
             }
             warn(m_list.messages.changedElsewhere, row, *row.stored);
@@ -461,6 +460,55 @@ void RecordModel::remove(int at) {
         }
     }
     dropRow(at);
+}
+
+int RecordModel::uses(const Row& row) const {
+    int count = 0;
+    for (const RecordUse& use : m_list.usedBy)
+        count += m_session.BASE
+                     .scalar(QStringLiteral("select count(*) from %1 where %2 = :key")
+                                 .arg(use.table, use.column),
+                             {{QStringLiteral("key"), singleKey(row)}})
+                     .toInt();
+    return count;
+}
+
+void RecordModel::warnInUse(const Row& row) const {
+    RecordValues values = valuesOf(row, *row.stored);
+    values.insert(QStringLiteral("uses"), uses(row));
+    m_session.prompter().show(RecordList::fill(m_list.messages.inUse, values),
+                              QStringLiteral("Alerta"), MessageIcon::Warning);
+}
+
+RecordValues RecordModel::filledValues(const Row& row) const {
+    RecordValues values = valuesOf(row, row.values);
+    if (!m_list.filtered.column.isEmpty())
+        values.insert(m_list.filtered.column, filteredValue(row.values));
+    return values;
+}
+
+QVariant RecordModel::filteredValue(const QVariantList& values) const {
+    const QVariant name = values.at(m_list.fieldIndex(m_list.filtered.from));
+    return name.isNull() ? name : QVariant(NormalizeText(name.toString()));
+}
+
+bool RecordModel::repeatsStoredRow(const Row& row) const {
+    if (m_list.askBeforeRepeating.isEmpty())
+        return false;
+    const QVariant value = filledValues(row).value(m_list.askBeforeRepeating);
+    if (value.isNull())
+        return false;
+    Params params;
+    const QString where =
+        equals(comparedColumn(m_list.askBeforeRepeating), QStringLiteral("r"), value, params);
+    return m_session.BASE
+               .scalar(QStringLiteral("select count(*) from %1 where %2").arg(m_list.table, where),
+                       params)
+               .toInt() > 0;
+}
+
+QVariant RecordModel::keyOf(int at) const {
+    return m_rows.at(at).key;
 }
 
 void RecordModel::reread(int at) {

@@ -47,6 +47,8 @@ public:
 
     // Row being added or edited, or -1.
     int pendingRow() const { return m_pending; }
+    // The key allocated to a row: null for a row not yet stored and for natural keys.
+    QVariant keyOf(int row) const;
     // An empty row at the end, being added. Its index.
     int appendEmpty();
     // Stores the pending row. False, after a message, when it cannot be stored and stays pending;
@@ -84,6 +86,14 @@ private:
     // The stored row as it was read: its key and every field unchanged.
     QString storedMatch(const Row& row, Params& params) const;
     bool isDuplicate(const Row& row) const;
+    // The row's values with its filtered column, as they would be stored.
+    RecordValues filledValues(const Row& row) const;
+    QVariant filteredValue(const QVariantList& values) const;
+    // A stored row has the same askBeforeRepeating value.
+    bool repeatsStoredRow(const Row& row) const;
+    // Rows of the usedBy tables that use this one.
+    int uses(const Row& row) const;
+    void warnInUse(const Row& row) const;
     void insert(Row& row);
     bool update(const Row& row);
     // Shows the row as it is stored now, or drops it when it is gone.

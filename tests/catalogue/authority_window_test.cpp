@@ -1,0 +1,321 @@
+#include "catalogue/last_confirmed_codes.h"
+#include "catalogue/windows/authority_window.h"
+#include "common/text_routines.h"
+#include "support/find_by_name.h"
+#include "support/session_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace nuvo;
+using nuvo::test::byName;
+
+namespace {
+
+// A box of the edit page and what is typed into it ("1"/"0" ticks or clears a check box), and
+// what the table then holds.
+struct Typed {
+    const char* column;
+    const char* text;
+    const char* stored;
+};
+
+struct Member {
+    Authority authority;
+    const char* table;
+    const char* key;
+    const char* nameColumn;
+    const char* filtered; // "" when the list keeps no search-ready copy
+    Typed name;
+    QList<Typed> extras;
+    // Per search field, in the selector's order, a text that finds the entry ("#" is its key).
+    QStringList searches;
+};
+
+const QList<Member>& members() {
+    static const QList<Member> all = {
+        {Authority::Authors,
+         "bib_autor",
+         "CodigoAutor",
+         "Nome",
+         "NomeAutorFiltrado",
+         {"Nome", "Cecília Meireles", "Cecília Meireles"},
+         {},
+         {"#", "cecilia mei"}},
+        {Authority::ResponsibleParties,
+         "bib_resp",
+         "CodigoResp",
+         "Nome",
+         "NomeFiltrado",
+         {"Nome", "Ênio Silveira", "Ênio Silveira"},
+         {},
+         {"#", "enio"}},
+        {Authority::Publishers,
+         "bib_editora",
+         "CodigoEditora",
+         "Nome",
+         "NomeEditoraFiltrado",
+         {"Nome", "Ática", "Ática"},
+         {{"Endereco", "rua barão de iguape, 110", "RUA BARÃO DE IGUAPE, 110"},
+          {"cidade", "são paulo", "SÃO PAULO"},
+          {"uf", "spx", "SP"},
+          {"CEP", "01507-900", "01507-900"},
+          {"bairro", "liberdade", "LIBERDADE"},
+          {"email", "contato@atica.com.br", "contato@atica.com.br"},
+          {"contato", "Joana", "Joana"},
+          {"fone1", "(11) 3990-2100", "(11) 3990-2100"},
+          {"fone2", "", nullptr},
+          {"Observacao", "Pedidos pelo\nrepresentante", "Pedidos pelo\nrepresentante"}},
+         {"#", "atica", "joana"}},
+        {Authority::Subjects,
+         "bib_assunto",
+         "CodigoAssunto",
+         "Descricao",
+         "DescricaoFiltrada",
+         {"Descricao", "poesia brasileira", "POESIA BRASILEIRA"},
+         {},
+         {"#", "POESIA"}},
+        {Authority::Collections,
+         "bib_colecao",
+         "CodigoColecao",
+         "Descricao",
+         "DescricaoFiltrada",
+         {"Descricao", "Série Vaga-Lume", "Série Vaga-Lume"},
+         {},
+         {"#", "vaga lume"}},
+        {Authority::PlacesOfEdition,
+         "bib_localedicao",
+         "CodigoLocalEdicao",
+         "Descricao",
+         "",
+         {"Descricao", "Belo Horizonte", "Belo Horizonte"},
+         {},
+         {"#", "o Hori"}},
+        {Authority::Languages,
+         "bib_idioma",
+         "CodigoIdioma",
+         "Descricao",
+         "",
+         {"Descricao", "Português", "Português"},
+         {},
+         {}},
+        {Authority::AuthorRoles,
+         "bib_tipoautor",
+         "CodigoTipoAutor",
+         "Descricao",
+         "",
+         {"Descricao", "Ilustrador", "Ilustrador"},
+         {{"DescricaoReduzida", "il.", "il."}},
+         {}},
+        {Authority::ResponsibilityRoles,
+         "bib_tiporesp",
+         "CodigoTipoResp",
+         "Descricao",
+         "",
+         {"Descricao", "Organizador", "Organizador"},
+         {{"DescricaoReduzida", "org.", "org."}},
+         {}},
+        {Authority::CopyOrigins,
+         "bib_origem",
+         "CodigoOrigem",
+         "Descricao",
+         "",
+         {"Descricao", "Doação", "Doação"},
+         {},
+         {}},
+        {Authority::CopyLocations,
+         "bib_localizacao",
+         "CodigoLocalizacao",
+         "Descricao",
+         "",
+         {"Descricao", "Estante infantil", "Estante infantil"},
+         {{"Sigla", "INF", "INF"}, {"AplicaMulta", "1", "1"}},
+         {}},
+        {Authority::MaterialTypes,
+         "bib_tipotitulo",
+         "CodigoTipoTitulo",
+         "Descricao",
+         "",
+         {"Descricao", "Revista", "Revista"},
+         {{"Reduzido", "REV", "REV"}, {"periodico", "1", "1"}},
+         {}},
+    };
+    return all;
+}
+
+} // namespace
+
+class AuthorityWindowTest : public test::SessionTest {
+protected:
+    std::unique_ptr<AuthorityWindow> openList(Authority authority) {
+        return std::make_unique<AuthorityWindow>(session(), m_codes, authority);
+    }
+
+    // Typed into a box of the edit page, key by key, as the operator types.
+    static void type(QWidget* window, const Typed& typed) {
+        QWidget* box = window->findChild<QWidget*>(QString::fromLatin1(typed.column));
+        ASSERT_NE(box, nullptr) << typed.column;
+        if (auto* mark = qobject_cast<QCheckBox*>(box)) {
+            mark->setChecked(QLatin1String(typed.text) == QLatin1String("1"));
+        } else if (auto* notes = qobject_cast<QPlainTextEdit*>(box)) {
+            notes->setPlainText(QString::fromUtf8(typed.text));
+        } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->clear();
+            typeInto(line, QString::fromUtf8(typed.text));
+        }
+    }
+
+    // Key by key; a letter the test keyboard lacks (accented ones) arrives as typed text does.
+    static void typeInto(QLineEdit* box, const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(box, char(c.unicode()));
+            else
+                box->insert(QString(c));
+        }
+    }
+
+    static int pageOf(QWidget* window) {
+        return byName<QStackedWidget>(window, "pages")->currentIndex();
+    }
+    static QTableView* grid(QWidget* window) { return byName<QTableView>(window, "grid"); }
+    static QString status(QWidget* window) {
+        return byName<QStatusBar>(window, "status")->currentMessage();
+    }
+    static QList<int> keysShown(QWidget* window) {
+        QList<int> keys;
+        QAbstractItemModel* model = grid(window)->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            keys << model->index(r, 0).data().toInt();
+        return keys;
+    }
+    // Runs a search the way the operator does: field, text, Enter.
+    static void searchFor(QWidget* window, int field, const QString& text) {
+        byName<QComboBox>(window, "searchField")->setCurrentIndex(field);
+        byName<QComboBox>(window, "searchField")->activated(field);
+        auto* box = byName<QLineEdit>(window, "searchBox");
+        box->clear();
+        typeInto(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QVariant stored(const Member& m, const char* column, int key) {
+        return m_db->scalar(QString("select %1 from %2 where %3 = :k")
+                                .arg(QString::fromLatin1(column), QString::fromLatin1(m.table),
+                                     QString::fromLatin1(m.key)),
+                            {{"k", key}});
+    }
+
+    LastConfirmedCodes m_codes;
+};
+
+// Each list, through its own window: a new entry gets the next key and its search-ready copy, an
+// edit rewrites both, every search field finds it, the code confirmed last is what a pick hands
+// back, and a delete asked for and answered removes it.
+TEST_F(AuthorityWindowTest, EveryListInsertsEditsFindsHandsBackAndDeletes) {
+    for (const Member& m : members()) {
+        SCOPED_TRACE(m.table);
+        m_db->execute(QString("insert into %1 (%2, %3) values (7, 'EXISTENTE')")
+                          .arg(QString::fromLatin1(m.table), QString::fromLatin1(m.key),
+                               QString::fromLatin1(m.nameColumn)));
+        const AuthorityList& list = authorityList(m.authority);
+        auto w = openList(m.authority);
+        EXPECT_EQ(w->windowTitle(), list.records.caption);
+        // The long lists show nothing until a search; the others show what they hold.
+        EXPECT_EQ(grid(w.get())->model()->rowCount(), list.listedAtOpen ? 1 : 0);
+
+        w->insert();
+        EXPECT_EQ(pageOf(w.get()), 1);
+        type(w.get(), m.name);
+        for (const Typed& extra : m.extras)
+            type(w.get(), extra);
+        w->confirm();
+        ASSERT_EQ(pageOf(w.get()), 0) << prompts().lastText().toStdString();
+        // Gaps are not filled: the highest key plus one.
+        const int key = 8;
+        EXPECT_EQ(stored(m, m.nameColumn, key).toString(), QString::fromUtf8(m.name.stored));
+        if (*m.filtered) {
+            EXPECT_EQ(stored(m, m.filtered, key).toString(),
+                      NormalizeText(QString::fromUtf8(m.name.text)));
+        }
+        for (const Typed& extra : m.extras) {
+            const QVariant value = stored(m, extra.column, key);
+            if (extra.stored) {
+                EXPECT_EQ(value.toString(), QString::fromUtf8(extra.stored)) << extra.column;
+            } else {
+                EXPECT_TRUE(value.isNull()) << extra.column;
+            }
+        }
+        EXPECT_EQ(m_codes.code(m.authority), list.handsBack ? key : 0);
+
+        // Searches, each field in turn, find the new entry.
+        for (int field = 0; field < m.searches.size(); ++field) {
+            QString text = m.searches.at(field);
+            text.replace("#", QString::number(key));
+            searchFor(w.get(), field, text);
+            EXPECT_EQ(keysShown(w.get()), QList<int>{key}) << text.toStdString();
+            EXPECT_EQ(status(w.get()), "1 Registro(s)");
+        }
+        if (m.searches.isEmpty()) {
+            EXPECT_TRUE(list.listedAtOpen) << "a list that starts empty needs a search";
+            EXPECT_EQ(w->findChild<QWidget*>("searchPanel"), nullptr);
+            EXPECT_EQ(keysShown(w.get()), (QList<int>{7, key}));
+        }
+
+        // Edit: the name and its search-ready copy are rewritten.
+        const int row = int(keysShown(w.get()).indexOf(key));
+        grid(w.get())->setCurrentIndex(grid(w.get())->model()->index(row, 0));
+        w->edit();
+        EXPECT_EQ(byName<QLineEdit>(w.get(), "key")->text(), QString::number(key));
+        type(w.get(), {m.name.column, "Outro nome", nullptr});
+        w->confirm();
+        EXPECT_EQ(pageOf(w.get()), 0);
+        const QString renamed =
+            m.authority == Authority::Subjects ? QString("OUTRO NOME") : QString("Outro nome");
+        EXPECT_EQ(stored(m, m.nameColumn, key).toString(), renamed);
+        if (*m.filtered) {
+            EXPECT_EQ(stored(m, m.filtered, key).toString(), "OUTRO NOME");
+        }
+
+        w->reject();
+        if (list.handsBack) {
+            test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) { shown->reject(); });
+            EXPECT_EQ(AuthorityWindow::pick(session(), m_codes, m.authority, nullptr), key);
+        }
+
+        // Delete, once the operator says yes.
+        auto again = openList(m.authority);
+        if (!list.listedAtOpen)
+            searchFor(again.get(), 0, QString::number(key));
+        const int at = int(keysShown(again.get()).indexOf(key));
+        grid(again.get())->setCurrentIndex(grid(again.get())->model()->index(at, 0));
+        prompts().queueAnswer(false);
+        again->remove();
+        EXPECT_EQ(m_db->scalar(QString("select count(*) from %1").arg(m.table)).toInt(), 2);
+        prompts().queueAnswer(true);
+        again->remove();
+        EXPECT_EQ(m_db->scalar(QString("select count(*) from %1").arg(m.table)).toInt(), 1);
+        EXPECT_FALSE(keysShown(again.get()).contains(key));
+    }
+    // Nothing was shown but the delete questions.
+    for (const auto& shown : prompts().shown())
+        EXPECT_EQ(shown.text + "|" + shown.title, "Deseja realmente Excluir?|Pergunta");
+}
+
+// A pick before anything was confirmed in the run hands back nothing rather than a 0.
+TEST_F(AuthorityWindowTest, APickWithNothingConfirmedHandsBackNothing) {
+    test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) { shown->reject(); });
+    EXPECT_EQ(AuthorityWindow::pick(session(), m_codes, Authority::Publishers, nullptr),
+              std::nullopt);
+    // One confirmed earlier in the run, in another opening, is handed back.
+    m_codes.set(Authority::Publishers, 4);
+    test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) { shown->reject(); });
+    EXPECT_EQ(AuthorityWindow::pick(session(), m_codes, Authority::Publishers, nullptr), 4);
+}
