@@ -52,6 +52,7 @@ AuthorityList member(Authority authority, const char* table, const char* caption
         QLatin1Char('.');
     l.messages.inUse = QStringLiteral("Não é possível excluir %1: está em uso em {uses} %2.")
                            .arg(entry, QString::fromUtf8(usedByWhat));
+    l.messages.duplicate = QStringLiteral("Já existe %1 cadastrado.").arg(entry);
     l.messages.repeated = QStringLiteral("Já existe %1 cadastrado.\rDeseja incluir outro com o "
                                          "mesmo nome?")
                               .arg(entry);

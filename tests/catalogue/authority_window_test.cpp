@@ -319,3 +319,189 @@ TEST_F(AuthorityWindowTest, APickWithNothingConfirmedHandsBackNothing) {
     test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) { shown->reject(); });
     EXPECT_EQ(AuthorityWindow::pick(session(), m_codes, Authority::Publishers, nullptr), 4);
 }
+
+// "Continuar Inserindo" keeps the edit page open on a fresh entry after each confirmation; it is
+// offered only while inserting.
+TEST_F(AuthorityWindowTest, ContinueInsertingStaysOnTheEditPageWithAFreshEntry) {
+    auto w = openList(Authority::Languages);
+    w->insert();
+    auto* keep = byName<QCheckBox>(w.get(), "keepInserting");
+    EXPECT_FALSE(keep->isHidden());
+    keep->setChecked(true);
+    type(w.get(), {"Descricao", "Inglês", nullptr});
+    w->confirm();
+    EXPECT_EQ(pageOf(w.get()), 1);
+    EXPECT_TRUE(byName<QLineEdit>(w.get(), "Descricao")->text().isEmpty());
+    EXPECT_TRUE(byName<QLineEdit>(w.get(), "key")->text().isEmpty());
+    type(w.get(), {"Descricao", "Espanhol", nullptr});
+    w->confirm();
+    EXPECT_EQ(pageOf(w.get()), 1);
+    w->cancel();
+    EXPECT_EQ(pageOf(w.get()), 0);
+    EXPECT_EQ(keysShown(w.get()), (QList<int>{1, 2}));
+    EXPECT_EQ(m_codes.code(Authority::Languages), 2);
+
+    grid(w.get())->setCurrentIndex(grid(w.get())->model()->index(0, 0));
+    w->edit();
+    EXPECT_TRUE(keep->isHidden());
+    w->confirm();
+    EXPECT_EQ(pageOf(w.get()), 0);
+    // An entry confirmed unchanged is still the one confirmed last.
+    EXPECT_EQ(m_codes.code(Authority::Languages), 1);
+}
+
+// The function keys press the tool bar's buttons, each only while its button is enabled; Esc and
+// the close box do nothing while an entry is open.
+TEST_F(AuthorityWindowTest, KeysFollowTheToolBarAndAnOpenEntryKeepsTheWindowOpen) {
+    m_db->execute("insert into bib_origem (CodigoOrigem, Descricao) values (1, 'Compra')");
+    auto w = openList(Authority::CopyOrigins);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), key);
+    };
+    const auto enabled = [&] {
+        QStringList names;
+        for (const char* name : {"insert", "edit", "delete", "confirm", "cancel", "exit"})
+            if (byName<QToolButton>(w.get(), name)->isEnabled())
+                names << name;
+        return names;
+    };
+    EXPECT_EQ(enabled(), QStringList({"insert", "edit", "delete", "exit"}));
+    EXPECT_EQ(byName<QToolButton>(w.get(), "insert")->toolTip(), "Incluir Novo Registro (F5)");
+    EXPECT_EQ(byName<QToolButton>(w.get(), "exit")->toolTip(), "Sair (Esc)");
+
+    press(Qt::Key_F4);
+    EXPECT_EQ(pageOf(w.get()), 1);
+    EXPECT_EQ(enabled(), QStringList({"confirm", "cancel"}));
+    EXPECT_EQ(byName<QLineEdit>(w.get(), "Descricao")->text(), "Compra");
+    press(Qt::Key_F5); // disabled while editing
+    press(Qt::Key_Escape);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    press(Qt::Key_F12);
+    EXPECT_EQ(pageOf(w.get()), 0);
+
+    press(Qt::Key_F5);
+    EXPECT_EQ(pageOf(w.get()), 1);
+    type(w.get(), {"Descricao", "Permuta", nullptr});
+    press(Qt::Key_F9);
+    EXPECT_EQ(pageOf(w.get()), 0);
+    EXPECT_EQ(m_db->scalar("select Descricao from bib_origem where CodigoOrigem = 2").toString(),
+              "Permuta");
+
+    prompts().queueAnswer(true);
+    press(Qt::Key_F7);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_origem").toInt(), 1);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// An empty search is refused; while the code is the search field only digits reach the box.
+TEST_F(AuthorityWindowTest, SearchesRefuseEmptyTextAndCodesAreDigits) {
+    m_db->execute("insert into bib_autor (CodigoAutor, Nome, NomeAutorFiltrado) values "
+                  "(12, 'José de Alencar', 'JOSE DE ALENCAR')");
+    auto w = openList(Authority::Authors);
+    auto* box = byName<QLineEdit>(w.get(), "searchBox");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(prompts().shown().size(), 1);
+    EXPECT_EQ(prompts().shown().at(0).text, "Campo para Pesquisa em Branco!");
+    EXPECT_EQ(prompts().shown().at(0).title, "Alerta!");
+    EXPECT_EQ(prompts().shown().at(0).icon, MessageIcon::Warning);
+
+    searchFor(w.get(), 0, "1x2");
+    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(keysShown(w.get()), QList<int>{12});
+    searchFor(w.get(), 1, "Machado");
+    EXPECT_TRUE(keysShown(w.get()).isEmpty());
+    EXPECT_EQ(status(w.get()), "Nada Encontrado com estes Parâmetros");
+    // Letters reach the box again once the name is the search field.
+    EXPECT_EQ(box->text(), "Machado");
+}
+
+// The search field chosen last is kept in the workstation settings: the author, responsible
+// party, publisher, collection and place-of-edition lists share one setting, subjects have their
+// own.
+TEST_F(AuthorityWindowTest, TheChosenSearchFieldIsRememberedAndShared) {
+    const auto fieldShown = [&](Authority authority) {
+        auto w = openList(authority);
+        return byName<QComboBox>(w.get(), "searchField")->currentIndex();
+    };
+    EXPECT_EQ(fieldShown(Authority::Authors), 0);
+    {
+        auto w = openList(Authority::Publishers);
+        searchFor(w.get(), 2, "joana");
+    }
+    EXPECT_EQ(session().iniValue("bib", "autor"), "2");
+    // Any choice but the first opens on the second field.
+    EXPECT_EQ(fieldShown(Authority::Authors), 1);
+    EXPECT_EQ(fieldShown(Authority::PlacesOfEdition), 1);
+    EXPECT_EQ(fieldShown(Authority::Subjects), 0);
+    {
+        auto w = openList(Authority::Subjects);
+        searchFor(w.get(), 1, "POESIA");
+    }
+    EXPECT_EQ(session().iniValue("bib", "assunto"), "1");
+}
+
+// A delete is refused while titles or copies use the entry, saying how many; nothing is lost.
+TEST_F(AuthorityWindowTest, AnEntryInUseIsNotDeletedAndTheMessageSaysHowManyUseIt) {
+    m_db->execute("insert into bib_localizacao (CodigoLocalizacao, Descricao, Sigla) values "
+                  "(3, 'Acervo geral', 'GER')");
+    m_db->execute("insert into bib_titulo (CodigoTitulo, Titulo) values (1, 'Iracema')");
+    for (int tombo : {10, 11})
+        m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar, "
+                      "CodigoLocalizacao) values (:t, 1, :t, 3)",
+                      {{"t", tombo}});
+    auto w = openList(Authority::CopyLocations);
+    grid(w.get())->setCurrentIndex(grid(w.get())->model()->index(0, 0));
+    prompts().queueAnswer(true);
+    w->remove();
+    EXPECT_EQ(prompts().lastText(),
+              "Não é possível excluir \"Acervo geral\": está em uso em 2 exemplar(es).");
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_localizacao").toInt(), 1);
+    EXPECT_EQ(keysShown(w.get()), QList<int>{3});
+}
+
+// A new entry whose name is already stored (in any letter case, accents aside) is stored only
+// once the operator says so; an edit is not asked about.
+TEST_F(AuthorityWindowTest, ANewEntryRepeatingAStoredNameAsksFirst) {
+    m_db->execute("insert into bib_autor (CodigoAutor, Nome, NomeAutorFiltrado) values "
+                  "(1, 'MACHADO DE ASSIS', 'MACHADO DE ASSIS')");
+    auto w = openList(Authority::Authors);
+    w->insert();
+    type(w.get(), {"Nome", "Machado de Assís", nullptr});
+    prompts().queueAnswer(false);
+    w->confirm();
+    EXPECT_EQ(prompts().lastText(),
+              "Já existe \"Machado de Assís\" cadastrado.\rDeseja incluir outro com o mesmo nome?");
+    EXPECT_EQ(pageOf(w.get()), 1);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_autor").toInt(), 1);
+    prompts().queueAnswer(true);
+    w->confirm();
+    EXPECT_EQ(pageOf(w.get()), 0);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_autor").toInt(), 2);
+
+    searchFor(w.get(), 0, "2");
+    w->edit();
+    w->confirm(); // unchanged: nothing asked
+    EXPECT_EQ(pageOf(w.get()), 0);
+    EXPECT_EQ(prompts().shown().size(), 2);
+}
+
+// A confirmation the database refuses is explained and leaves the entry open to be put right or
+// cancelled.
+TEST_F(AuthorityWindowTest, AConfirmationTheDatabaseRefusesLeavesTheEntryOpen) {
+    auto w = openList(Authority::CopyOrigins);
+    w->insert();
+    type(w.get(), {"Descricao", "Doação", nullptr});
+    m_db->execute("drop table bib_origem");
+    w->confirm();
+    EXPECT_TRUE(prompts().lastText().startsWith("Erro no comando SQL:\r"))
+        << prompts().lastText().toStdString();
+    EXPECT_EQ(pageOf(w.get()), 1);
+    EXPECT_EQ(m_codes.code(Authority::CopyOrigins), 0);
+    w->cancel();
+    EXPECT_EQ(pageOf(w.get()), 0);
+}
