@@ -1,6 +1,7 @@
 #include "operations.h"
 
 #include "app/window_wiring.h"
+#include "catalogue/authority_lists.h"
 #include "circulation/loan_desk.h"
 #include "circulation/loan_statements.h"
 #include "circulation/receipts/desk_receipts.h"
@@ -11,6 +12,7 @@
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
+#include "ui/record_model.h"
 
 #include <QDir>
 #include <QFile>
@@ -487,6 +489,25 @@ private:
     BatchStatement m_students;
 };
 
+// "Cadastro de Autor": the name search by part of a name, over the whole list of authors, every
+// row found read into the grid's rows.
+class AuthorSearchProbe : public Probe {
+public:
+    explicit AuthorSearchProbe(BenchContext& c)
+        : m_model(c.session, authorityList(Authority::Authors).records),
+          m_authors(c.session.BASE, QStringLiteral("select CodigoAutor, Nome from bib_autor where "
+                                                   "NomeAutorFiltrado like :param order by ") +
+                                        c.session.BASE.dialect().caseless(QStringLiteral("Nome"))) {
+    }
+
+    void run() override { expect(m_model.search(1, QStringLiteral("silva")) > 0, "nenhum autor"); }
+    void floor() override { drain(m_authors.runInOrder({QStringLiteral("%SILVA%")})); }
+
+private:
+    RecordModel m_model;
+    BatchStatement m_authors;
+};
+
 const QString loanColumns = QStringLiteral(
     "r.DataRetirada, r.DataPrevistaDevolucao, r.DataDevolucao, r.DataPagamento, r.Observacao, "
     "r.ValorMulta, r.ValorDesconto, r.ValorPago, r.UMulta, r.meio_pag");
@@ -681,6 +702,7 @@ std::vector<Operation> benchOperations() {
         operation<CopyStatementProbe>("copy statement"),
         operation<ReceiptPdfProbe>("receipt to PDF"),
         operation<StartupProbe>("start-up to sign-in"),
+        operation<AuthorSearchProbe>("author search by part of a name"),
     };
 }
 
