@@ -2,6 +2,7 @@
 #include "support/session_fixture.h"
 
 #include "app/window_wiring.h"
+#include "catalogue/windows/authority_window.h"
 #include "circulation/windows/loan_desk_window.h"
 #include "common/password_hash.h"
 #include "shell/windows/library_profile_dialog.h"
@@ -143,6 +144,41 @@ TEST_F(WindowWiring, CirculationEntriesAreWired) {
     for (const char* path : {"tool/Empréstimo", "Arquivo/Feriados", "Utilitários/Reservas",
                              "Utilitários/Configuração Mini Impressora"})
         EXPECT_TRUE(entry(QString::fromUtf8(path))->isEnabled()) << path;
+}
+
+// "Cadastros" and the "Autor" and "Editora" tool buttons open each authority list.
+TEST_F(WindowWiring, CatalogueEntriesOpenTheirLists) {
+    m_main->setLoggedIn(true);
+    using E = MenuEntry;
+    const std::pair<MenuEntry, const char*> lists[] = {
+        {E::Authors, "Cadastro de Autor"},
+        {E::AuthorsTool, "Cadastro de Autor"},
+        {E::AuthorRoles, "Cadastro de Tipos de Autor"},
+        {E::ResponsibleParties, "Cadastro de Responsáveis"},
+        {E::ResponsibilityRoles, "Cadastro de Tipos de Resp."},
+        {E::MaterialTypes, "Cadastro de Tipos de Material"},
+        {E::Subjects, "Cadastro de Assunto"},
+        {E::Publishers, "Cadastro de Editoras"},
+        {E::PublishersTool, "Cadastro de Editoras"},
+        {E::Languages, "Cadastro de Idiomas"},
+        {E::PlacesOfEdition, "Cadastro Local Edição"},
+        {E::CopyOrigins, "Cadastro de Origem"},
+        {E::CopyLocations, "Cadastro de Localização"},
+        {E::Collections, "Cadastro de Coleções"},
+    };
+    for (const auto& [which, caption] : lists) {
+        const MenuEntryInfo& info =
+            *std::find_if(menuEntries().begin(), menuEntries().end(),
+                          [which = which](const MenuEntryInfo& i) { return i.entry == which; });
+        QString shown;
+        whenShown<AuthorityWindow>([&](AuthorityWindow* window) {
+            shown = window->windowTitle();
+            window->reject();
+        });
+        ASSERT_TRUE(entry(info.path())->isEnabled()) << info.path().toStdString();
+        entry(info.path())->trigger();
+        EXPECT_EQ(shown, QString::fromUtf8(caption)) << info.path().toStdString();
+    }
 }
 
 // Every entry of the menus and the tool bar opens something, or is known not to be built yet.
