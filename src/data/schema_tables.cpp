@@ -454,7 +454,12 @@ const std::vector<QString>& schemaIndexes() {
         "create index if not exists ix_reserva_limite on bib_reserva (DataLimiteReserva)",
         "create index if not exists ix_exemplar_titulo on bib_exemplar (CodigoTitulo)",
         "create index if not exists ix_titulo_filtrado on bib_titulo (TituloFiltrado)",
+        // Names are searched by their search-ready copy.
         "create index if not exists ix_autor_filtrado on bib_autor (NomeAutorFiltrado)",
+        "create index if not exists ix_resp_filtrado on bib_resp (NomeFiltrado)",
+        "create index if not exists ix_editora_filtrado on bib_editora (NomeEditoraFiltrado)",
+        "create index if not exists ix_assunto_filtrado on bib_assunto (DescricaoFiltrada)",
+        "create index if not exists ix_colecao_filtrado on bib_colecao (DescricaoFiltrada)",
         "create index if not exists ix_autortitulo_titulo on bib_autortitulo (CodigoTitulo)",
         "create index if not exists ix_assuntotitulo_titulo on bib_assuntotitulo (CodigoTitulo)",
         "create index if not exists ix_editoratitulo_titulo on bib_editoratitulo (CodigoTitulo)",
