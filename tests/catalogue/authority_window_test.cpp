@@ -496,8 +496,9 @@ TEST_F(AuthorityWindowTest, AConfirmationTheDatabaseRefusesLeavesTheEntryOpen) {
     auto w = openList(Authority::CopyOrigins);
     w->insert();
     type(w.get(), {"Descricao", "Doação", nullptr});
-    m_db->execute("drop table bib_origem");
+    m_db->execute("alter table bib_origem rename to bib_origem_fora");
     w->confirm();
+    m_db->execute("alter table bib_origem_fora rename to bib_origem");
     EXPECT_TRUE(prompts().lastText().startsWith("Erro no comando SQL:\r"))
         << prompts().lastText().toStdString();
     EXPECT_EQ(pageOf(w.get()), 1);
