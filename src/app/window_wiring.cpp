@@ -19,7 +19,6 @@ using E = MenuEntry;
 
 constexpr std::array notBuiltYet{
     E::PixControl,
-    E::ClassificationAreas,
     E::Titles,
     E::Students,
     E::Enrolments,

@@ -2,6 +2,7 @@
 #include "support/session_fixture.h"
 
 #include "app/window_wiring.h"
+#include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
 #include "circulation/windows/loan_desk_window.h"
 #include "common/password_hash.h"
@@ -179,6 +180,13 @@ TEST_F(WindowWiring, CatalogueEntriesOpenTheirLists) {
         entry(info.path())->trigger();
         EXPECT_EQ(shown, QString::fromUtf8(caption)) << info.path().toStdString();
     }
+    bool areasShown = false;
+    whenShown<AreaTreeWindow>([&](AreaTreeWindow* window) {
+        areasShown = window->windowTitle() == "Classificação:";
+        window->reject();
+    });
+    entry("Cadastros/Classificação / Area")->trigger();
+    EXPECT_TRUE(areasShown);
 }
 
 // Every entry of the menus and the tool bar opens something, or is known not to be built yet.

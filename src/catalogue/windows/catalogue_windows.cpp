@@ -1,6 +1,7 @@
 #include "catalogue/windows/catalogue_windows.h"
 
 #include "catalogue/last_confirmed_codes.h"
+#include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
 #include "shell/windows/window_registry.h"
 
@@ -32,6 +33,8 @@ registerCatalogueWindows(WindowRegistry& registry, Session& session, QWidget* ma
         registry.add(entry, [&session, codes, authority, mainWindow] {
             AuthorityWindow::open(session, *codes, authority, mainWindow);
         });
+    registry.add(E::ClassificationAreas,
+                 [&session, mainWindow] { AreaTreeWindow::open(session, mainWindow); });
     return codes;
 }
 
