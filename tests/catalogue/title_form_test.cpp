@@ -1,0 +1,108 @@
+#include "catalogue/last_confirmed_codes.h"
+#include "catalogue/windows/authority_window.h"
+#include "catalogue/windows/title_form.h"
+#include "support/find_by_name.h"
+#include "support/session_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace nuvo;
+using nuvo::test::byName;
+
+class TitleFormTest : public test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_db->execute("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values "
+                      "(1, 'LIVRO'), (2, 'REVISTA')");
+        m_db->execute("insert into bib_area (CodigoArea, CodigoHierarquico) values (3, '869.3')");
+        m_db->execute("insert into bib_idioma (CodigoIdioma, Descricao) values (1, 'Português'), "
+                      "(2, 'Inglês')");
+        m_db->execute("insert into bib_colecao (CodigoColecao, Descricao, DescricaoFiltrada) "
+                      "values (4, 'Vaga-Lume', 'VAGA LUME')");
+    }
+    LastConfirmedCodes m_codes;
+};
+
+// What the boxes show is what the form hands back, codes and colours included; a colour stored by
+// another program keeps its text.
+TEST_F(TitleFormTest, ATitleShownIsTheTitleReadBack) {
+    TitleForm form(session(), m_codes);
+    TitleRecord t;
+    t.CodigoTitulo = 7;
+    t.NumeroTitulo = 70;
+    t.CodigoTipoTitulo = 2;
+    t.Titulo = "Nova Escola";
+    t.TituloOriginal = "Nova Escola";
+    t.CodigoArea = 3;
+    t.Cutter = "N935";
+    t.CodigoColecao = 4;
+    t.CodigoIdiomaAtual = 1;
+    t.CodigoIdiomaOrigem = 2;
+    t.Volume = "3";
+    t.NumeroEdicao = "2";
+    t.AnoEdicao = "2024";
+    t.DescricaoFisica = "68 p. il.";
+    t.Notas = "Mensal";
+    t.Observacao = "Doação";
+    t.cor1 = "#ff0000";
+    t.cor2 = "clOlive";
+    form.showTitle(t, false);
+    EXPECT_FALSE(byName<QComboBox>(&form, "CodigoTipoTitulo")->isEnabled());
+    EXPECT_EQ(byName<QComboBox>(&form, "CodigoArea")->currentText(), "869.3");
+    EXPECT_EQ(byName<QComboBox>(&form, "cor1")->currentText(), "Vermelho");
+    EXPECT_EQ(form.title(), t);
+
+    // A new title: black until a colour is picked, nothing else chosen.
+    form.showTitle({}, true);
+    EXPECT_TRUE(byName<QComboBox>(&form, "CodigoTipoTitulo")->isEnabled());
+    const TitleRecord blank = form.title();
+    EXPECT_EQ(blank.cor1, "#000000");
+    EXPECT_TRUE(blank.CodigoArea.isNull() && blank.CodigoTipoTitulo.isNull());
+}
+
+// Leaving the title box copies it into the original title only while inserting; the paste button
+// does it at any time.
+TEST_F(TitleFormTest, TheOriginalTitleFollowsTheTitleWhileInserting) {
+    TitleForm form(session(), m_codes);
+    form.show();
+    auto* titulo = byName<QLineEdit>(&form, "Titulo");
+    auto* original = byName<QLineEdit>(&form, "TituloOriginal");
+    form.showTitle({}, true);
+    titulo->setText("Capitães da Areia");
+    emit titulo->editingFinished();
+    EXPECT_EQ(original->text(), "Capitães da Areia");
+
+    TitleRecord stored;
+    stored.CodigoTitulo = 1;
+    stored.Titulo = "Jubiabá";
+    form.showTitle(stored, false);
+    titulo->setText("Jubiabá (2a ed.)");
+    emit titulo->editingFinished();
+    EXPECT_TRUE(original->text().isEmpty());
+    byName<QToolButton>(&form, "pasteTitle")->click();
+    EXPECT_EQ(original->text(), "Jubiabá (2a ed.)");
+}
+
+// A list opened from its button hands back the entry confirmed in it, and the drop-down lists it.
+TEST_F(TitleFormTest, AListOpenedFromItsButtonFillsTheDropDown) {
+    TitleForm form(session(), m_codes);
+    form.showTitle({}, true);
+    test::whenShown<AuthorityWindow>([](AuthorityWindow* list) {
+        list->insert();
+        auto* name = byName<QLineEdit>(list, "Descricao");
+        name->setText("Espanhol");
+        list->confirm();
+        list->reject();
+    });
+    byName<QToolButton>(&form, "openSourceLanguages")->click();
+    EXPECT_EQ(byName<QComboBox>(&form, "CodigoIdiomaOrigem")->currentText(), "Espanhol");
+    EXPECT_EQ(form.title().CodigoIdiomaOrigem.toInt(), 3);
+    EXPECT_TRUE(form.title().CodigoIdiomaAtual.isNull());
+}
