@@ -59,6 +59,32 @@ TEST_F(LoanDeskRace, TwoDesksLendingOneCopyAtOnceStoreOneLoan) {
     EXPECT_NE(mine->newLoans().at(0).CodigoRetirada, theirs->newLoans().at(0).CodigoRetirada);
 }
 
+// Another workstation marks the copy lost (no loan of it anywhere) between this desk reading it and
+// writing the loan: the copy's status decides, not the one-open-loan rule.
+TEST_F(LoanDeskRace, ACopyMarkedLostMeanwhileIsNotLent) {
+    auto otherSession = otherWorkstation();
+    auto mine = openDesk(2, teacher);
+    bool raced = false;
+    session().BASE.setBeforeCommand([&] {
+        if (raced || mine->copyLabel().isEmpty())
+            return;
+        raced = true;
+        otherSession->BASE.execute(
+            "update bib_exemplar set CodigoSituacaoExemplar = 5 where CodigoTombo = 1001");
+    });
+    const CopyEntry entry = mine->addCopy("1001");
+    session().BASE.setBeforeCommand({});
+
+    ASSERT_TRUE(raced);
+    EXPECT_EQ(entry.result, CopyEntry::Result::Refused);
+    EXPECT_EQ(takeShown(), QStringList{"- Situação do Exemplar -|Exemplar Extraviado!\rVerifique "
+                                       "os detalhes no cadastro de Títulos/Exemplares."});
+    EXPECT_TRUE(mine->newLoans().isEmpty());
+    EXPECT_EQ(openLoansOf(1001), 0);
+    EXPECT_EQ(count("select count(*) from BIB_Emprestimo"), 0);
+    EXPECT_EQ(copyStatus(1001), 5);
+}
+
 // A copy that shows as available although an open loan of it is recorded is never lent twice:
 // the desk shows the copy's status instead of a database error.
 TEST_F(LoanDeskRace, AnOpenLoanIsNeverDoubledEvenWhenTheCopyShowsAvailable) {

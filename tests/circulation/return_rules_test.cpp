@@ -26,6 +26,7 @@ TEST_F(LoanDeskReturns, TheFineDependsOnLocationKindAndGrade) {
         int location;
         QDate due;
         double fine;
+        bool returnAll = false; // "Devolver Todos" instead of ticking the row
     };
     const Case cases[] = {
         {"teacher, 3 days at a location that fines",
@@ -46,13 +47,32 @@ TEST_F(LoanDeskReturns, TheFineDependsOnLocationKindAndGrade) {
          {2024, 3, 8},
          0},
         {"returned on the due date", 2, teacher, teacherTerm, finedShelf, {2024, 3, 13}, 0},
+        {"student whose grade fines, all returned",
+         1,
+         studentFined,
+         studentWeek,
+         finedShelf,
+         {2024, 3, 8},
+         1.5,
+         true},
+        {"student whose grade does not fine, all returned",
+         1,
+         studentUnfined,
+         studentWeek,
+         finedShelf,
+         {2024, 3, 8},
+         0,
+         true},
     };
     for (const Case& c : cases) {
         clearCirculation();
         moveCopy(1001, c.location);
         const int loan = lend(1001, c.kind, c.code, {2024, 3, 1}, c.due, c.term);
         auto desk = openDesk(c.kind, c.code);
-        desk->returnRow(0, true);
+        if (c.returnAll)
+            desk->returnAll();
+        else
+            desk->returnRow(0, true);
         const CurrentLoanRow& row = desk->currentLoans().at(0);
         EXPECT_TRUE(row.devol) << c.name;
         EXPECT_EQ(row.DataDevolucao, today()) << c.name;
@@ -60,10 +80,11 @@ TEST_F(LoanDeskReturns, TheFineDependsOnLocationKindAndGrade) {
         EXPECT_EQ(loanDate(loan, "DataDevolucao"), today()) << c.name;
         EXPECT_DOUBLE_EQ(loanValue(loan, "ValorMulta").toDouble(), c.fine) << c.name;
         EXPECT_EQ(copyStatus(1001), 1) << c.name;
+        // "Devolver Todos" writes no audit row.
         EXPECT_EQ(m_db->scalar("select Usuario from BIB_Devolucao where CodigoRetirada = :k",
                                {{"k", loan}})
                       .toString(),
-                  "MARIA")
+                  c.returnAll ? QString() : QString("MARIA"))
             << c.name;
     }
 }
@@ -185,6 +206,12 @@ TEST_F(LoanDeskReturns, RenewalRefusalsWriteNothing) {
          {2024, 3, 18},
          0,
          "Nuvo|Renovações esgotadas pelo Limite estabelecido!"},
+        {"ceiling of 10 days passed",
+         [this] { setTerm(teacherTerm, "LimiteRenovaMultiplas", 10); },
+         {2024, 3, 4},
+         {2024, 3, 15},
+         0,
+         "Nuvo|Renovações esgotadas pelo Limite estabelecido!"},
         {"reserved by someone else",
          [this] {
              reserve(1001, 1, studentFined, QDateTime({2024, 3, 12}, {8, 0}));
@@ -288,6 +315,68 @@ TEST_F(LoanDeskReturns, ReturnAllFinesAStudentOnlyWhenTheGradeDoes) {
     desk->returnAll();
     EXPECT_EQ(loanDate(loan, "DataDevolucao"), today());
     EXPECT_DOUBLE_EQ(loanValue(loan, "ValorMulta").toDouble(), 0.0);
+}
+
+// "Devolver Todos" returns every row except those ticked for renewal (or already returned).
+TEST_F(LoanDeskReturns, ReturnAllLeavesRenewedRowsOut) {
+    struct Case {
+        const char* name;
+        int renewedRow; // -1: none
+        QList<bool> returned;
+    };
+    const Case cases[] = {
+        {"nothing renewed", -1, {true, true}},
+        {"the first renewed", 0, {false, true}},
+        {"the second renewed", 1, {true, false}},
+    };
+    for (const Case& c : cases) {
+        clearCirculation();
+        const int a = lend(1001, 2, teacher, {2024, 3, 11}, {2024, 3, 26}, teacherTerm);
+        const int b = lend(1011, 2, teacher, {2024, 3, 11}, {2024, 3, 26}, teacherTerm);
+        auto desk = openDesk(2, teacher);
+        if (c.renewedRow >= 0)
+            desk->renewRow(c.renewedRow, true);
+        desk->returnAll();
+        const int loans[] = {a, b};
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(desk->currentLoans().at(row).devol, c.returned.at(row)) << c.name << row;
+            EXPECT_EQ(!loanValue(loans[row], "DataDevolucao").isNull(), c.returned.at(row))
+                << c.name << row;
+        }
+    }
+}
+
+// A copy returned with "Devolver Todos" is held for the reservation made first, by its date and
+// time, whatever the order the reservations were stored in.
+TEST_F(LoanDeskReturns, TheHoldGoesToTheEarliestReservation) {
+    struct Case {
+        const char* name;
+        QDateTime firstStored;
+        QDateTime secondStored;
+        int held; // 0: the first stored, 1: the second
+    };
+    const Case cases[] = {
+        {"stored in date order", QDateTime({2024, 3, 9}, {8, 0}), QDateTime({2024, 3, 10}, {8, 0}),
+         0},
+        {"stored in reverse order", QDateTime({2024, 3, 10}, {8, 0}),
+         QDateTime({2024, 3, 9}, {8, 0}), 1},
+        {"the same day, earlier hour stored second", QDateTime({2024, 3, 9}, {15, 0}),
+         QDateTime({2024, 3, 9}, {9, 30}), 1},
+    };
+    for (const Case& c : cases) {
+        clearCirculation();
+        lend(1001, 2, teacher, {2024, 3, 11}, {2024, 3, 26}, teacherTerm);
+        const int reservations[] = {reserve(1001, 1, studentFined, c.firstStored),
+                                    reserve(1001, 1, studentUnfined, c.secondStored)};
+        auto desk = openDesk(2, teacher);
+        desk->returnAll();
+        for (int i = 0; i < 2; ++i) {
+            const QVariant limit =
+                m_db->scalar("select DataLimiteReserva from bib_reserva where CodigoReserva = :k",
+                             {{"k", reservations[i]}});
+            EXPECT_EQ(asDate(limit).isValid(), i == c.held) << c.name << i;
+        }
+    }
 }
 
 // The return rules need only the session, a calendar and a visit: no desk.

@@ -255,6 +255,7 @@ TEST(DecodeCharCodes, GivesOneBytePerCode) {
         {QStringLiteral("#283"), QByteArray("\x1b")},            // low 8 bits
         {QStringLiteral("#-1"), QByteArray("\xff")},
         {QStringLiteral("#128#157"), QByteArray("\x80\x9d")},
+        {QStringLiteral("#010#027#08"), QByteArray("\x0a\x1b\x08")}, // decimal, never octal
         {QString(), QByteArray()},
         {QStringLiteral("no codes"), QByteArray()},
     };
