@@ -1,9 +1,10 @@
 #include "ui/dialog_prompter.h"
 
+#include "ui/file_dialog.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -60,12 +61,12 @@ bool DialogPrompter::input(const QString& title, const QString& label, QString& 
 
 QString DialogPrompter::openFile(const QString& caption, const QString& filter,
                                  const QString& folder) {
-    return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filter);
+    return FileDialog::ask(parentWindow(), QFileDialog::AcceptOpen, caption, folder, filter);
 }
 
 QString DialogPrompter::saveFile(const QString& caption, const QString& filter,
                                  const QString& suggested) {
-    return QFileDialog::getSaveFileName(parentWindow(), caption, suggested, filter);
+    return FileDialog::ask(parentWindow(), QFileDialog::AcceptSave, caption, suggested, filter);
 }
 
 bool DialogPrompter::openExternal(const QUrl& url) {

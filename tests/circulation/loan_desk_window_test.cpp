@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -227,6 +229,16 @@ TEST_F(LoanDeskWindowTest, LendsReturnsAndRenewsFromTheKeyboardAndConfirmsWithF9
     const QString pdf = m_dir.filePath("recibo.pdf");
     prompts().queuePath(pdf);
     QTest::mouseClick(test::byName<QPushButton>(&desk(), "receiptPdf"), Qt::LeftButton);
+    // Proposed in the documents folder under a name that says what it is; the folder chosen is
+    // the one proposed next time.
+    ASSERT_EQ(prompts().suggestedPaths().size(), 1);
+    const QFileInfo proposed(prompts().suggestedPaths().first());
+    EXPECT_EQ(proposed.absolutePath(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(proposed.fileName().startsWith("recibo-")) << proposed.fileName().toStdString();
+    EXPECT_TRUE(proposed.fileName().endsWith("-2024-03-13.pdf"))
+        << proposed.fileName().toStdString();
+    EXPECT_EQ(session().iniValue("bib_emp", "pasta_recibo_pdf"), QFileInfo(pdf).absolutePath());
     const QString text = nuvo::test::pdfPages(pdf).join('\n');
     EXPECT_TRUE(text.contains("1031")) << text.toStdString();
     EXPECT_TRUE(text.contains("RENOVA")) << text.toStdString();

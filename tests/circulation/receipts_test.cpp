@@ -10,6 +10,9 @@
 #include "reports/engine/report_error.h"
 #include "support/pdf_reader.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -334,9 +337,7 @@ TEST_F(ReceiptsTest, ReceiptTableLeavesAPermanentTableOfTheSameNameAlone) {
 TEST_F(ReceiptsTest, BandedReceiptPdfShowsTheVisit) {
     const QString path = tempPath("recibo.pdf");
     saveDeskReceiptPdf(session(), visit(), path);
-    const QSizeF size = nuvo::test::pdfPageSizeMm(path);
-    EXPECT_NEAR(size.width(), 76, 0.5);
-    EXPECT_NEAR(size.height(), 999, 0.5);
+    EXPECT_NEAR(nuvo::test::pdfPageSizeMm(path).width(), 76, 0.5);
     const QString text = nuvo::test::pdfPages(path).join("\n");
     for (const char* expected :
          {"ESCOLA SÃO JOSÉ", "BIBLIOTECA CENTRAL",
@@ -350,6 +351,46 @@ TEST_F(ReceiptsTest, BandedReceiptPdfShowsTheVisit) {
                                                               << text.toStdString();
     EXPECT_EQ(text.count("DIAS ATRASO"), 1);
     EXPECT_FALSE(text.contains("FUNCIONÁRIO"));
+}
+
+// A PDF receipt is one sheet of the roll's width that ends where the receipt ends (the roll
+// printer keeps its roll).
+TEST_F(ReceiptsTest, APdfReceiptEndsWhereTheReceiptEnds) {
+    ConfirmedTransactions twoLoansOneReturn = visit();
+    twoLoansOneReturn.currentLoans = {twoLoansOneReturn.currentLoans.at(1)}; // DOM CASMURRO back
+    const QString path = tempPath("recibo.pdf");
+    saveDeskReceiptPdf(session(), twoLoansOneReturn, path);
+    ASSERT_EQ(nuvo::test::pdfPages(path).size(), 1);
+    const QSizeF size = nuvo::test::pdfPageSizeMm(path);
+    EXPECT_NEAR(size.width(), 76, 0.5);
+    double lowest = 0;
+    for (const nuvo::test::PdfWord& word : nuvo::test::pdfWords(path))
+        lowest = qMax(lowest, word.box.bottom() * 25.4 / 72);
+    EXPECT_TRUE(holds(nuvo::test::pdfPages(path).join("\n"), "Até breve!"));
+    // The last line, then the bottom margin and what is left of the last band: a few millimetres.
+    EXPECT_GT(size.height(), lowest);
+    EXPECT_LT(size.height(), lowest + 10) << size.height() << " " << lowest;
+
+    // Printed, the receipt keeps its roll.
+    EXPECT_EQ(BandedReceipt(session()).build(content()).page.paperHeight, 999);
+}
+
+// The save dialog proposes the workstation's last folder (its documents folder the first time)
+// and a name that says whose receipt of which day it is.
+TEST_F(ReceiptsTest, ThePdfIsProposedWithAMeaningfulNameInTheLastFolderUsed) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(proposedReceiptPdfPath(session(), visit()),
+              QDir(documents).filePath("recibo-501-2024-03-13.pdf"));
+    rememberReceiptPdfFolder(session(), tempPath("recibos/maria.pdf"));
+    QDir().mkpath(tempPath("recibos"));
+    EXPECT_EQ(proposedReceiptPdfPath(session(), visit()),
+              tempPath("recibos/recibo-501-2024-03-13.pdf"));
+    // A folder removed since is not proposed; a code with odd characters makes a plain name.
+    QDir(tempPath("recibos")).removeRecursively();
+    ConfirmedTransactions odd = visit();
+    odd.patronCode = "50/1 *";
+    EXPECT_EQ(proposedReceiptPdfPath(session(), odd),
+              QDir(documents).filePath("recibo-50_1__-2024-03-13.pdf"));
 }
 
 TEST_F(ReceiptsTest, ReceiptsOfOneRunShowTheLibraryReadAtStart) {

@@ -10,9 +10,18 @@
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
 namespace nuvo {
 
 namespace {
+
+// The folder the last receipt PDF of the workstation went to.
+const QString pdfFolderSection = QStringLiteral("bib_emp");
+const QString pdfFolderKey = QStringLiteral("pasta_recibo_pdf");
 
 // The desk shows it is busy while the printer pauses between copies.
 void printPaperReceipt(Session& session, const ReceiptContent& content, const ReceiptPause& pause) {
@@ -46,7 +55,25 @@ void issueDeskReceipts(Session& session, const ConfirmedTransactions& done,
 }
 
 void saveDeskReceiptPdf(Session& session, const ConfirmedTransactions& done, const QString& path) {
-    report::writePdf(BandedReceipt(session).build(ReceiptContent::from(session, done)), path);
+    // The roll printer keeps its roll; a file ends with the receipt.
+    report::writePdf(
+        BandedReceipt(session).build(ReceiptContent::from(session, done)).endingAtContent(), path);
+}
+
+QString proposedReceiptPdfPath(const Session& session, const ConfirmedTransactions& done) {
+    QString folder = session.iniValue(pdfFolderSection, pdfFolderKey);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The code as typed may hold anything: only what a file name can carry everywhere.
+    QString patron = done.patronCode.trimmed();
+    patron.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    const QString name =
+        QStringLiteral("recibo-%1-%2.pdf").arg(patron, session.clock.today().toString(Qt::ISODate));
+    return QDir(folder).filePath(name);
+}
+
+void rememberReceiptPdfFolder(const Session& session, const QString& path) {
+    session.setIniValue(pdfFolderSection, pdfFolderKey, QFileInfo(path).absolutePath());
 }
 
 } // namespace nuvo

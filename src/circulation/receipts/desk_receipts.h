@@ -21,5 +21,11 @@ void issueDeskReceipts(Session& session, const ConfirmedTransactions& done,
 // The banded receipt of a confirmation as a PDF file, for patrons who want a proof of their
 // loans. Throws DatabaseError, and report::ReportError when the file cannot be written.
 void saveDeskReceiptPdf(Session& session, const ConfirmedTransactions& done, const QString& path);
+// Where the save dialog proposes the PDF: the folder this workstation saved the last one in (its
+// documents folder the first time) and a name that says what it is, "recibo-1002-2026-12-13.pdf"
+// (patron code and day).
+QString proposedReceiptPdfPath(const Session& session, const ConfirmedTransactions& done);
+// Remembers the folder of a PDF saved, for the next one.
+void rememberReceiptPdfFolder(const Session& session, const QString& path);
 
 } // namespace nuvo

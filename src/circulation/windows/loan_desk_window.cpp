@@ -369,11 +369,12 @@ void LoanDeskWindow::refresh() {
 void LoanDeskWindow::saveReceiptPdf() {
     if (!m_lastVisit)
         return;
-    const QString path =
-        m_session.prompter().saveFile(QStringLiteral("Salvar Recibo"),
-                                      QStringLiteral("PDF (*.pdf)"), QStringLiteral("recibo.pdf"));
+    const QString path = m_session.prompter().saveFile(
+        QStringLiteral("Salvar Recibo"), QStringLiteral("PDF (*.pdf)"),
+        proposedReceiptPdfPath(m_session, *m_lastVisit));
     if (path.isEmpty())
         return;
+    rememberReceiptPdfFolder(m_session, path);
     try {
         guarded(m_session, [&] { saveDeskReceiptPdf(m_session, *m_lastVisit, path); });
     } catch (const report::ReportError& e) {

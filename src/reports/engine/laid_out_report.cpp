@@ -10,4 +10,15 @@ QStringList LaidOutPage::texts() const {
     return list;
 }
 
+LaidOutReport LaidOutReport::endingAtContent() const {
+    LaidOutReport fitted = *this;
+    if (pages.size() != 1 || page.orientation != Orientation::Portrait)
+        return fitted;
+    double bottom = page.margins.top;
+    for (const PlacedElement& item : pages.first().items)
+        bottom = qMax(bottom, item.rect.bottom());
+    fitted.page.paperHeight = qMin(page.paperHeight, bottom + page.margins.bottom);
+    return fitted;
+}
+
 } // namespace nuvo::report

@@ -31,6 +31,11 @@ struct LaidOutReport {
     QString name;
     PageSetup page;
     QList<LaidOutPage> pages;
+
+    // A report laid out on a roll (one portrait page as long as the roll) as a sheet that ends
+    // where its content ends, for a file: a phone shows it whole and a home printer uses one
+    // sheet. Reports of several pages, or landscape ones, are left as they are.
+    LaidOutReport endingAtContent() const;
 };
 
 } // namespace nuvo::report
