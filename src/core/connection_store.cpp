@@ -67,6 +67,20 @@ bool ConnectionStore::isEmpty() const {
     return m_settings->allKeys().isEmpty();
 }
 
+QVariantMap ConnectionStore::snapshot() const {
+    QVariantMap values;
+    for (const QString& key : m_settings->allKeys())
+        values.insert(key, m_settings->value(key));
+    return values;
+}
+
+void ConnectionStore::restore(const QVariantMap& snapshot) {
+    m_settings->clear();
+    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
+        m_settings->setValue(it.key(), it.value());
+    m_settings->sync();
+}
+
 QString ConnectionStore::scrambleKey() const {
     return value(QString::fromLatin1(scrambleKeyName));
 }
@@ -123,7 +137,7 @@ void ConnectionStore::write(const ConnectionSettings& in) {
     // A server has a database of that name by default; for the embedded database it would be a
     // stray file in whatever folder the program was started from.
     if (s.database.isEmpty() && s.backend == Backend::PostgreSQL)
-        s.database = QStringLiteral("DAV2003");
+        s.database = QString::fromLatin1(defaultServerDatabase);
     setValue(QStringLiteral("tipo_banco"), backendName(s.backend));
     setValue(QStringLiteral("estacao"), s.workstation);
     setValue(QStringLiteral("servidor"), s.server);

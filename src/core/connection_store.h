@@ -19,12 +19,18 @@ public:
     // Uses the given settings object (tests point it at a file of their own).
     explicit ConnectionStore(std::shared_ptr<QSettings> settings);
 
+    // The server database the settings name when none was typed.
+    static constexpr const char* defaultServerDatabase = "DAV2003";
+
     ConnectionSettings read();
     // Stores the settings as the connection dialog does: empty user becomes "sa", empty server
     // database "DAV2003", empty password the configured default password.
     void write(const ConnectionSettings& settings);
     // True when nothing at all has been stored yet (a new workstation).
     bool isEmpty() const;
+    // Everything stored, to put back as it was when a start with new settings fails.
+    QVariantMap snapshot() const;
+    void restore(const QVariantMap& snapshot);
 
     // The installation's key of the passwords in the old scrambled form
     // ("chave_embaralhamento"); empty until someone fills it in: it is never made up here.

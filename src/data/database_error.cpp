@@ -25,6 +25,13 @@ bool DatabaseError::isUniqueViolation() const {
     return m_error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
 }
 
+bool DatabaseError::isPermissionDenied() const {
+    // PostgreSQL's insufficient privilege; SQLite's read-only database.
+    const QString code = m_error.nativeErrorCode();
+    return code == QLatin1String("42501") || code == QLatin1String("8") ||
+           m_error.databaseText().contains(QLatin1String("readonly database"));
+}
+
 bool DatabaseError::isForeignKeyViolation() const {
     const QString code = m_error.nativeErrorCode();
     if (code == QLatin1String("23503") || code == QLatin1String("787"))

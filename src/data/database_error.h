@@ -17,6 +17,8 @@ public:
     // A row still referred to by another table's foreign key.
     bool isForeignKeyViolation() const;
     bool isConnectionLost() const;
+    // The login or the file may not do this (create tables, write).
+    bool isPermissionDenied() const;
 
 private:
     QSqlError m_error;

@@ -4,6 +4,7 @@
 #include "common/text_routines.h"
 #include "core/guarded.h"
 #include "core/session.h"
+#include "data/dialect.h"
 #include "data/schema.h"
 
 #include <QUrl>
@@ -17,13 +18,27 @@ void Startup::readConnectionSettings() {
     m_session.takeConnectionSettings(m_session.connection.read());
 }
 
+void Startup::showConnectionDialog() {
+    if (!m_settingsBeforeDialog)
+        m_settingsBeforeDialog = m_session.connection.snapshot();
+    m_showConnectionDialog();
+}
+
 Startup::Result Startup::run() {
     readConnectionSettings();
     if (m_session.database.isEmpty() || m_session.server.isEmpty() ||
         m_session.workstation.isEmpty())
-        m_showConnectionDialog();
-    if (!connect())
+        showConnectionDialog();
+    // Settings typed in the dialog that did not lead to a working library are not kept: the next
+    // start asks again (or uses the ones that worked before).
+    const auto forgetNewSettings = [this] {
+        if (m_settingsBeforeDialog)
+            m_session.connection.restore(*m_settingsBeforeDialog);
+    };
+    if (!connect()) {
+        forgetNewSettings();
         return Result::Quit;
+    }
     if (!dateFormatIsUsable()) {
         m_session.prompter().show(
             QStringLiteral(
@@ -34,7 +49,11 @@ Startup::Result Startup::run() {
             QStringLiteral("Alerta - Formado da Data"), MessageIcon::Error);
         return Result::Quit;
     }
-    updateSchema();
+    if (!updateSchema()) {
+        forgetNewSettings();
+        m_session.BASE.close();
+        return Result::Quit;
+    }
     // A failure in these steps is shown and the start goes on: the library stays usable with
     // what could be read.
     guarded(m_session, [this] { purgeExpiredReservations(); });
@@ -50,7 +69,7 @@ bool Startup::connect() {
         return true;
     m_session.prompter().show(QStringLiteral("1 - Erro no Acesso ao Banco de Dados!\r") + error,
                               QStringLiteral("Nuvo"), MessageIcon::Error);
-    m_showConnectionDialog();
+    showConnectionDialog();
     if (m_session.BASE.isOpen())
         return true;
     if (m_session.BASE.open(m_session.connectionSettings(), &error))
@@ -66,12 +85,36 @@ bool Startup::dateFormatIsUsable() const {
                .size() >= 10;
 }
 
-void Startup::updateSchema() {
-    // A database that cannot be brought up to date still opens; the statements that need the
-    // missing pieces report it where they run.
+bool Startup::updateSchema() {
     try {
         nuvo::updateSchema(m_session.BASE);
-    } catch (const DatabaseError&) {
+        return true;
+    } catch (const DatabaseError& e) {
+        // A library already built still opens (a login that may only read and write rows); the
+        // statements that need a missing piece report it where they run.
+        Database& db = m_session.BASE;
+        bool built = true;
+        try {
+            for (const char* table : {"bib_titulo", "bib_exemplar", "bib_retirada", "usuarios"})
+                built = built && db.dialect().tableExists(db, QString::fromLatin1(table));
+        } catch (const DatabaseError&) {
+            // The server answers nothing at all: the steps after this one say so themselves.
+        }
+        if (built)
+            return true;
+        QString text = QStringLiteral("Não foi possível preparar a base de dados \"%1\" para a "
+                                      "biblioteca:\r%2")
+                           .arg(m_session.database, e.error().databaseText().trimmed());
+        if (e.isPermissionDenied())
+            text += db.backend() == Backend::PostgreSQL
+                        ? QStringLiteral("\rO usuário \"%1\" não tem permissão para criar as "
+                                         "tabelas nesta base. No servidor, torne-o dono dela "
+                                         "(ALTER DATABASE %2 OWNER TO %1;) e conecte de novo.")
+                              .arg(m_session.db_user, m_session.database)
+                        : QStringLiteral("\rO arquivo não pode ser gravado por este usuário do "
+                                         "computador.");
+        m_session.prompter().show(text, QStringLiteral("Nuvo"), MessageIcon::Error);
+        return false;
     }
 }
 

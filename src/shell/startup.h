@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace nuvo {
 
@@ -22,7 +24,10 @@ public:
     // The steps on their own, for the main window and for tests.
     bool connect();
     bool dateFormatIsUsable() const;
-    void updateSchema();
+    // Brings the library's tables up to date. A failure is shown with its reason and ends the
+    // start when the library's tables are not there (a new database the login may not build);
+    // a library already built opens all the same. False when the start must end.
+    bool updateSchema();
     void purgeExpiredReservations();
     void loadLibraryProfile();
     bool checkVersion(); // false: the program must end
@@ -31,9 +36,12 @@ public:
 
 private:
     void readConnectionSettings();
+    void showConnectionDialog();
 
     Session& m_session;
     std::function<void()> m_showConnectionDialog;
+    // Settings changed in the dialog during this start are kept only once the start succeeds.
+    std::optional<QVariantMap> m_settingsBeforeDialog;
 };
 
 } // namespace nuvo

@@ -149,3 +149,33 @@ TEST(ConnectionStoreTest, PasswordFileKeepsOtherEntriesAndEscapes) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 2);
 }
+
+// Each kind of database keeps its own "Base de Dados:": a file path for the embedded library, a
+// database name on the server; switching back and forth shows what was typed for each.
+TEST_F(ConnectionDialogTest, EachKindOfDatabaseKeepsItsOwnName) {
+    session().connection.settings().clear();
+    ConnectionDialog dialog(session());
+    auto* kind = test::byName<QComboBox>(&dialog, "kind");
+    auto* database = test::byName<QLineEdit>(&dialog, "database");
+    EXPECT_EQ(database->text(), ConnectionDialog::defaultDatabaseFile());
+    database->setText("/srv/biblioteca/escola.db");
+    kind->setCurrentIndex(1);
+    EXPECT_EQ(database->text(), "DAV2003");
+    database->setText("biblioteca_escola");
+    kind->setCurrentIndex(0);
+    EXPECT_EQ(database->text(), "/srv/biblioteca/escola.db");
+    kind->setCurrentIndex(1);
+    EXPECT_EQ(database->text(), "biblioteca_escola");
+
+    // Stored settings of a server: the embedded choice shows the default file.
+    ConnectionSettings server = m_settings;
+    server.backend = Backend::PostgreSQL;
+    server.database = "nuvo_escola";
+    server.workstation = "ESTACAO01";
+    session().connection.write(server);
+    ConnectionDialog again(session());
+    EXPECT_EQ(test::byName<QLineEdit>(&again, "database")->text(), "nuvo_escola");
+    test::byName<QComboBox>(&again, "kind")->setCurrentIndex(0);
+    EXPECT_EQ(test::byName<QLineEdit>(&again, "database")->text(),
+              ConnectionDialog::defaultDatabaseFile());
+}

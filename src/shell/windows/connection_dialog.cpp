@@ -94,6 +94,10 @@ ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent)
         m_server->setText(QStringLiteral("localhost"));
         m_database->setText(defaultDatabaseFile());
     }
+    m_shownKind = m_kind->currentIndex();
+    m_databaseFor[0] = defaultDatabaseFile();
+    m_databaseFor[1] = QString::fromLatin1(ConnectionStore::defaultServerDatabase);
+    m_databaseFor[m_shownKind] = m_database->text();
     connect(m_kind, &QComboBox::currentIndexChanged, this, &ConnectionDialog::kindChanged);
     kindChanged();
     showAdvanced(false);
@@ -104,7 +108,13 @@ QString ConnectionDialog::defaultDatabaseFile() {
 }
 
 void ConnectionDialog::kindChanged() {
-    const bool server = m_kind->currentIndex() == 1;
+    const int kind = m_kind->currentIndex();
+    if (kind != m_shownKind && kind >= 0) {
+        m_databaseFor[m_shownKind] = m_database->text();
+        m_database->setText(m_databaseFor[kind]);
+        m_shownKind = kind;
+    }
+    const bool server = kind == 1;
     m_port->setEnabled(server);
     m_user->setEnabled(server);
     m_pass->setEnabled(server);

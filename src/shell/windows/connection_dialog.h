@@ -39,6 +39,10 @@ private:
     QSpinBox* m_port;
     QTabBar* m_tabs;
     QList<QWidget*> m_advanced;
+    // "Base de Dados:" per kind of database (a file path, a server's database name): switching
+    // the kind shows that kind's own, as last typed.
+    QString m_databaseFor[2];
+    int m_shownKind = 0;
 };
 
 } // namespace nuvo
