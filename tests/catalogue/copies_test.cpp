@@ -177,6 +177,47 @@ TEST_F(CopiesTest, DesksAddingCopiesAtTheSameMomentNeverShareANumber) {
     }
 }
 
+// On the shared server another desk may store the very accession number this desk has just
+// drawn: the copy is stored with the next number of its range instead of failing.
+TEST_F(CopiesTest, AnAccessionNumberTakenAfterItWasDrawnIsDrawnAgain) {
+    if (nuvo::test::backendUnderTest() == Backend::SQLite)
+        GTEST_SKIP() << "other desks cannot write between a draw and its insert here";
+    addCopy(magazine);
+    // Another periodical: the other desk must not wait for this desk's hold on its title.
+    m_db->execute("insert into bib_titulo (CodigoTitulo, NumeroTitulo, CodigoTipoTitulo, Titulo) "
+                  "values (4, 4, 2, 'JORNAL DA ESCOLA')");
+    auto other = openOtherWorkstation();
+    nuvo::test::ScriptedPrompter otherPrompter;
+    Copies otherDesk(*other, otherPrompter, session().clock);
+    CopyRecord theirs = otherDesk.newCopy(4);
+    theirs.CodigoOrigem = 1;
+    theirs.TipoEmprestimo = 1;
+
+    // Commands of this desk's save: begin, hold the title, read its type, savepoint, draw the
+    // accession number, read the copy number, insert. The other desk stores its copy just before
+    // this desk reads the copy number, once its accession number is drawn.
+    int commands = 0;
+    int collisions = 0;
+    session().BASE.setBeforeCommand([&] {
+        if (++commands == 6) {
+            EXPECT_TRUE(otherDesk.save(theirs).saved);
+        }
+    });
+    session().BASE.setOnError([&](const DatabaseError& e) { collisions += e.isUniqueViolation(); });
+    CopyRecord mine = filledCopy(magazine);
+    EXPECT_TRUE(copies().save(mine).saved);
+    session().BASE.setBeforeCommand({});
+    session().BASE.setOnError({});
+
+    EXPECT_EQ(collisions, 1);
+    EXPECT_EQ(theirs.CodigoTombo, 100001);
+    EXPECT_EQ(mine.CodigoTombo, 100002);
+    EXPECT_EQ(theirs.CodigoExemplar, 1);
+    EXPECT_EQ(mine.CodigoExemplar, 2);
+    EXPECT_TRUE(prompts().shown().isEmpty());
+    EXPECT_TRUE(otherPrompter.shown().isEmpty());
+}
+
 // The checks before a save, in their order: each shows its message, names the box to focus and
 // stores nothing.
 TEST_F(CopiesTest, EveryCheckRefusesTheSaveWithItsMessage) {
@@ -229,6 +270,14 @@ TEST_F(CopiesTest, EveryCheckRefusesTheSaveWithItsMessage) {
     stored.TipoEmprestimo.reset();
     EXPECT_EQ(copies().save(stored).focus, CopyField::TipoEmprestimo);
     EXPECT_EQ(count("select TipoEmprestimo from bib_exemplar where CodigoTombo = 5"), 1);
+
+    // Copies are added to stored titles only.
+    prompts().clearShown();
+    CopyRecord orphan = filledCopy(77);
+    EXPECT_FALSE(copies().save(orphan).saved);
+    EXPECT_EQ(prompts().shownTexts(),
+              QStringList{"Título não encontrado!\rGrave o Título antes de incluir Exemplares."});
+    EXPECT_EQ(count("select count(*) from bib_exemplar"), 1);
 }
 
 // Every box of the copy page is stored and read back, the additional-material marks included;
