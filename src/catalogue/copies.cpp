@@ -1,9 +1,9 @@
 #include "catalogue/copies.h"
 
 #include "catalogue/copy_numbering.h"
-#include "catalogue/nullable_values.h"
 #include "common/text_routines.h"
 #include "core/session.h"
+#include "data/batch_statement.h"
 #include "data/dialect.h"
 
 #include <QSqlRecord>
@@ -52,19 +52,20 @@ Params editedColumns(const CopyRecord& c) {
     return {{QStringLiteral("CodigoExemplar"), c.CodigoExemplar},
             {QStringLiteral("Descricao"), c.Descricao},
             {QStringLiteral("ISSN_ISBN"), c.ISSN_ISBN},
-            {QStringLiteral("DataRegistro"), nullableValue(c.DataRegistro)},
-            {QStringLiteral("CodigoLocalizacao"), nullableValue(c.CodigoLocalizacao)},
-            {QStringLiteral("CodigoOrigem"), nullableValue(c.CodigoOrigem)},
-            {QStringLiteral("TipoEmprestimo"), nullableValue(c.TipoEmprestimo)},
+            {QStringLiteral("DataRegistro"), dateOrNull(c.DataRegistro)},
+            {QStringLiteral("CodigoLocalizacao"), keyOrNull(c.CodigoLocalizacao.value_or(0))},
+            {QStringLiteral("CodigoOrigem"), keyOrNull(c.CodigoOrigem.value_or(0))},
+            {QStringLiteral("TipoEmprestimo"), keyOrNull(c.TipoEmprestimo.value_or(0))},
             {QStringLiteral("Volume"), c.Volume},
             {QStringLiteral("Paginacao"), c.Paginacao},
             {QStringLiteral("Moeda"), c.Moeda},
-            {QStringLiteral("ValorPago"), nullableValue(c.ValorPago)},
+            {QStringLiteral("ValorPago"),
+             c.ValorPago ? QVariant(*c.ValorPago) : QVariant(QMetaType::fromType<double>())},
             {QStringLiteral("Fornecedor"), c.Fornecedor},
             {QStringLiteral("Observacao"), c.Observacao},
             {QStringLiteral("madic"), c.madic ? 1 : 0},
-            {QStringLiteral("madic_CodigoTombo"), nullableValue(c.madic_CodigoTombo)},
-            {QStringLiteral("madic_tipo"), nullableValue(c.madic_tipo)},
+            {QStringLiteral("madic_CodigoTombo"), keyOrNull(c.madic_CodigoTombo.value_or(0))},
+            {QStringLiteral("madic_tipo"), keyOrNull(c.madic_tipo.value_or(0))},
             {QStringLiteral("madic_obs"), c.madic_obs}};
 }
 

@@ -1,7 +1,7 @@
 #include "catalogue/copy_history.h"
 
-#include "catalogue/nullable_values.h"
 #include "core/session.h"
+#include "data/batch_statement.h"
 #include "data/dialect.h"
 
 #include <QSqlRecord>
@@ -83,17 +83,18 @@ bool CopyHistory::save(int codigoTombo, CopyHistoryEntry& entry) {
                                        "CodigoSituacaoExemplar = :CodigoSituacaoExemplar, "
                                        "Descricao = :Descricao, CodigoUsuario = :CodigoUsuario\n"
                                        "where CodigoHistorico = :CodigoHistorico"),
-                        {{QStringLiteral("Data"), nullableValue(entry.Data)},
+                        {{QStringLiteral("Data"), dateOrNull(entry.Data)},
                          {QStringLiteral("CodigoSituacaoExemplar"),
-                          nullableValue(entry.CodigoSituacaoExemplar)},
+                          keyOrNull(entry.CodigoSituacaoExemplar.value_or(0))},
                          {QStringLiteral("Descricao"), entry.Descricao},
                          {QStringLiteral("CodigoUsuario"), entry.CodigoUsuario},
                          {QStringLiteral("CodigoHistorico"), entry.CodigoHistorico}}) > 0;
 }
 
 bool CopyHistory::add(int codigoTombo, CopyHistoryEntry& entry) {
-    const Params copy{{QStringLiteral("CodigoTombo"), codigoTombo},
-                      {QStringLiteral("status"), nullableValue(entry.CodigoSituacaoExemplar)}};
+    const Params copy{
+        {QStringLiteral("CodigoTombo"), codigoTombo},
+        {QStringLiteral("status"), keyOrNull(entry.CodigoSituacaoExemplar.value_or(0))}};
     Transaction transaction(m_db);
     // Changing the copy first holds its row: a desk writing it off meanwhile either finishes
     // before (and this entry is refused) or waits for this one.
@@ -114,18 +115,18 @@ bool CopyHistory::add(int codigoTombo, CopyHistoryEntry& entry) {
     stored.next();
     entry.codigotitulo = stored.value(0).toInt();
     entry.codigoexemplar = stored.value(1).toInt();
-    m_db.execute(
-        QStringLiteral("insert into bib_exemplarhistorico (codigotitulo, "
-                       "codigoexemplar, Data, CodigoSituacaoExemplar, Descricao, "
-                       "CodigoUsuario)\n"
-                       "values (:codigotitulo, :codigoexemplar, :Data, "
-                       ":CodigoSituacaoExemplar, :Descricao, :CodigoUsuario)"),
-        {{QStringLiteral("codigotitulo"), entry.codigotitulo},
-         {QStringLiteral("codigoexemplar"), entry.codigoexemplar},
-         {QStringLiteral("Data"), nullableValue(entry.Data)},
-         {QStringLiteral("CodigoSituacaoExemplar"), nullableValue(entry.CodigoSituacaoExemplar)},
-         {QStringLiteral("Descricao"), entry.Descricao},
-         {QStringLiteral("CodigoUsuario"), entry.CodigoUsuario}});
+    m_db.execute(QStringLiteral("insert into bib_exemplarhistorico (codigotitulo, "
+                                "codigoexemplar, Data, CodigoSituacaoExemplar, Descricao, "
+                                "CodigoUsuario)\n"
+                                "values (:codigotitulo, :codigoexemplar, :Data, "
+                                ":CodigoSituacaoExemplar, :Descricao, :CodigoUsuario)"),
+                 {{QStringLiteral("codigotitulo"), entry.codigotitulo},
+                  {QStringLiteral("codigoexemplar"), entry.codigoexemplar},
+                  {QStringLiteral("Data"), dateOrNull(entry.Data)},
+                  {QStringLiteral("CodigoSituacaoExemplar"),
+                   keyOrNull(entry.CodigoSituacaoExemplar.value_or(0))},
+                  {QStringLiteral("Descricao"), entry.Descricao},
+                  {QStringLiteral("CodigoUsuario"), entry.CodigoUsuario}});
     entry.CodigoHistorico =
         m_db.scalar(QStringLiteral("select max(CodigoHistorico) from bib_exemplarhistorico where "
                                    "codigotitulo = :codigotitulo and codigoexemplar = "
