@@ -2,6 +2,7 @@
 
 #include "app/window_wiring.h"
 #include "catalogue/authority_lists.h"
+#include "catalogue/copies.h"
 #include "circulation/loan_desk.h"
 #include "circulation/loan_statements.h"
 #include "circulation/receipts/desk_receipts.h"
@@ -699,6 +700,88 @@ private:
     bool m_terminated = false;
 };
 
+// The copy grid of the title with the most copies, each with its reservation mark.
+class CopyGridProbe : public Probe {
+public:
+    explicit CopyGridProbe(BenchContext& c)
+        : m_copies(c.session),
+          m_titulo(c.session.BASE
+                       .scalar(QStringLiteral("select CodigoTitulo from bib_exemplar group by "
+                                              "CodigoTitulo order by count(*) desc"))
+                       .toInt()),
+          m_rows(c.session.BASE,
+                 QStringLiteral("select e.*, (case when e.CodigoTombo in (select CodigoTombo from "
+                                "bib_reserva) then 3 else e.CodigoSituacaoExemplar end) as ST, "
+                                "l.Descricao, o.Descricao from bib_exemplar e left join "
+                                "bib_localizacao l on l.CodigoLocalizacao = e.CodigoLocalizacao "
+                                "left join bib_origem o on o.CodigoOrigem = e.CodigoOrigem where "
+                                "e.CodigoTitulo = :t order by e.CodigoExemplar")) {
+        expect(m_titulo > 0, "nenhum título com exemplares");
+    }
+
+    void run() override { expect(!m_copies.copiesOf(m_titulo).isEmpty(), "nenhum exemplar"); }
+    void floor() override { drain(m_rows.runInOrder({m_titulo})); }
+
+private:
+    Copies m_copies;
+    int m_titulo;
+    BatchStatement m_rows;
+};
+
+// A new copy of a title with many copies saved from the copy page: its accession number in the
+// title's range, its copy number and the row. Its floor reads the two numbers and inserts.
+class NewCopyProbe : public Probe {
+public:
+    explicit NewCopyProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE),
+          m_titulo(m_db.scalar(QStringLiteral("select CodigoTitulo from bib_exemplar group by "
+                                              "CodigoTitulo order by count(*) desc"))
+                       .toInt()),
+          m_tombo(m_db, QStringLiteral("select coalesce(max(CodigoTombo), 0) + 1 from "
+                                       "bib_exemplar where CodigoTitulo not in (select "
+                                       "t.CodigoTitulo from bib_titulo t, BIB_TipoTitulo tt "
+                                       "where t.CodigoTipoTitulo = tt.CodigoTipoTitulo and "
+                                       "tt.periodico = 1)")),
+          m_number(m_db, QStringLiteral("select coalesce(max(CodigoExemplar), 0) + 1 from "
+                                        "bib_exemplar where CodigoTitulo = :t")),
+          m_insert(m_db, QStringLiteral("insert into bib_exemplar (CodigoTombo, CodigoTitulo, "
+                                        "CodigoExemplar, DataRegistro, CodigoLocalizacao, "
+                                        "CodigoOrigem, TipoEmprestimo) values (:k, :t, :e, :d, "
+                                        "1, 1, 1)")) {
+        expect(m_titulo > 0, "nenhum título com exemplares");
+    }
+
+    void run() override {
+        Copies copies(m_session);
+        CopyRecord copy = copies.newCopy(m_titulo);
+        copy.CodigoOrigem = 1;
+        copy.TipoEmprestimo = 1;
+        expect(copies.save(copy).saved, "exemplar recusado");
+        m_added = copy.CodigoTombo;
+    }
+    void floor() override {
+        QSqlQuery& tombo = m_tombo.runInOrder({});
+        tombo.next();
+        m_added = tombo.value(0).toInt();
+        QSqlQuery& number = m_number.runInOrder({m_titulo});
+        number.next();
+        m_insert.runInOrder({m_added, m_titulo, number.value(0), QDate::currentDate()});
+    }
+    void restore(Side) override {
+        m_db.execute(QStringLiteral("delete from bib_exemplar where CodigoTombo = :k"),
+                     {{QStringLiteral("k"), m_added}});
+    }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    int m_titulo;
+    int m_added = 0;
+    BatchStatement m_tombo;
+    BatchStatement m_number;
+    BatchStatement m_insert;
+};
+
 } // namespace
 
 std::vector<Operation> benchOperations() {
@@ -717,6 +800,8 @@ std::vector<Operation> benchOperations() {
         operation<ReceiptPdfProbe>("receipt to PDF"),
         operation<StartupProbe>("start-up to sign-in"),
         operation<AuthorSearchProbe>("author search by part of a name"),
+        operation<CopyGridProbe>("copy grid of the title with most copies"),
+        operation<NewCopyProbe>("new copy numbered and saved"),
     };
 }
 

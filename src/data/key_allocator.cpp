@@ -13,17 +13,23 @@ KeyExhaustedError::KeyExhaustedError(const QString& table, const QString& column
                     {}) {}
 
 int KeyAllocator::next(const QString& table, const QString& column, const QString& scope,
-                       const Params& scopeParams) {
+                       const Params& scopeParams, int first) {
+    Params params = scopeParams;
     QString sql = QStringLiteral("select coalesce(max(%1), 0) + 1 from %2").arg(column, table);
+    if (first != 1) {
+        sql =
+            QStringLiteral("select coalesce(max(%1) + 1, :nuvo_first) from %2").arg(column, table);
+        params.insert(QStringLiteral("nuvo_first"), first);
+    }
     if (!scope.isEmpty())
         sql += QStringLiteral(" where ") + scope;
-    return m_db.scalar(sql, scopeParams).toInt();
+    return m_db.scalar(sql, params).toInt();
 }
 
 int KeyAllocator::draw(const QString& table, const QString& column, const QString& scope,
-                       const Params& scopeParams) {
-    if (!scope.isEmpty())
-        return next(table, column, scope, scopeParams);
+                       const Params& scopeParams, int first) {
+    if (!scope.isEmpty() || first != 1)
+        return next(table, column, scope, scopeParams, first);
     const QString sql = m_db.dialect().drawKeyQuery(table, column);
     return sql.isEmpty() ? next(table, column) : m_db.scalar(sql).toInt();
 }
@@ -40,12 +46,12 @@ bool KeyAllocator::taken(const QString& table, const QString& column, int key, c
 
 int KeyAllocator::insert(const QString& table, const QString& column,
                          const std::function<void(int)>& insert, const QString& scope,
-                         const Params& scopeParams) {
+                         const Params& scopeParams, int first) {
     for (int attempt = 1;; ++attempt) {
         int key = 0;
         try {
             Transaction step(m_db);
-            key = draw(table, column, scope, scopeParams);
+            key = draw(table, column, scope, scopeParams, first);
             insert(key);
             step.commit();
             return key;

@@ -19,20 +19,20 @@ public:
 
     // The highest key of `column` in `table` plus one; 1 for an empty table. `scope` is an
     // optional condition ("CodigoTitulo = :t") for keys numbered within a group, with its
-    // parameters.
+    // parameters; `first` is the key an empty group starts from (a range of numbers of its own).
     int next(const QString& table, const QString& column, const QString& scope = {},
-             const Params& scopeParams = {});
+             const Params& scopeParams = {}, int first = 1);
 
     // Runs `insert` with a fresh key until it stores the row; returns the key used. Keys within a
-    // scope are the highest of the scope plus one.
+    // scope are the highest of the scope plus one, or `first` for an empty scope.
     int insert(const QString& table, const QString& column, const std::function<void(int)>& insert,
-               const QString& scope = {}, const Params& scopeParams = {});
+               const QString& scope = {}, const Params& scopeParams = {}, int first = 1);
 
     static constexpr int attempts = 8;
 
 private:
     int draw(const QString& table, const QString& column, const QString& scope,
-             const Params& scopeParams);
+             const Params& scopeParams, int first);
     bool taken(const QString& table, const QString& column, int key, const QString& scope,
                const Params& scopeParams);
 

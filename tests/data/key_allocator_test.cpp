@@ -23,6 +23,27 @@ TEST_F(KeyAllocation, EmptyTableGivesOneThenHighestPlusOne) {
     EXPECT_EQ(keys.next("bib_exemplar", "CodigoExemplar", "CodigoTitulo = :t", {{"t", 3}}), 1);
 }
 
+// A range of keys of its own starts from its first key and goes on from its own highest one.
+TEST_F(KeyAllocation, AnEmptyScopeStartsFromItsFirstKey) {
+    KeyAllocator keys(*m_db);
+    const auto add = [&](int titulo) {
+        return keys.insert(
+            "bib_exemplar", "CodigoTombo",
+            [&](int k) {
+                m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, "
+                              "CodigoExemplar) values (:k, :t, 1)",
+                              {{"k", k}, {"t", titulo}});
+            },
+            "CodigoTitulo = :t", {{"t", titulo}}, 500);
+    };
+    EXPECT_EQ(add(1), 500);
+    EXPECT_EQ(add(1), 501);
+    m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar) values "
+                  "(900, 2, 1)");
+    EXPECT_EQ(add(2), 901);
+    EXPECT_EQ(keys.next("bib_exemplar", "CodigoTombo", "CodigoTitulo = :t", {{"t", 3}}, 500), 500);
+}
+
 // Desks taking turns number their rows one after another, with no gaps, and a key written by
 // another program (higher than any drawn so far) moves the numbering on past it.
 TEST_F(KeyAllocation, DesksTakingTurnsNumberRowsHighestPlusOne) {

@@ -1,0 +1,318 @@
+#include "catalogue/copies.h"
+
+#include "catalogue/copy_numbering.h"
+#include "common/text_routines.h"
+#include "core/session.h"
+#include "data/batch_statement.h"
+#include "data/dialect.h"
+
+#include <QSqlRecord>
+
+namespace nuvo {
+
+namespace {
+
+const QString copyGone = QStringLiteral("Exemplar não encontrado!\r"
+                                        "Ele pode ter sido excluído em outra estação.");
+
+std::optional<int> optionalInt(const QVariant& value) {
+    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+}
+
+CopyRecord copyFromRow(const QSqlRecord& row) {
+    CopyRecord c;
+    c.CodigoTombo = row.value(QStringLiteral("CodigoTombo")).toInt();
+    c.CodigoTitulo = row.value(QStringLiteral("CodigoTitulo")).toInt();
+    c.CodigoExemplar = row.value(QStringLiteral("CodigoExemplar")).toInt();
+    c.Descricao = row.value(QStringLiteral("Descricao")).toString();
+    c.ISSN_ISBN = row.value(QStringLiteral("ISSN_ISBN")).toString();
+    c.DataRegistro = asDate(row.value(QStringLiteral("DataRegistro")));
+    c.CodigoLocalizacao = optionalInt(row.value(QStringLiteral("CodigoLocalizacao")));
+    c.CodigoOrigem = optionalInt(row.value(QStringLiteral("CodigoOrigem")));
+    c.TipoEmprestimo = optionalInt(row.value(QStringLiteral("TipoEmprestimo")));
+    c.CodigoSituacaoExemplar = row.value(QStringLiteral("CodigoSituacaoExemplar")).toInt();
+    c.situacao = row.value(QStringLiteral("situacao")).toString();
+    c.Volume = row.value(QStringLiteral("Volume")).toString();
+    c.Paginacao = row.value(QStringLiteral("Paginacao")).toString();
+    c.Moeda = row.value(QStringLiteral("Moeda")).toString();
+    const QVariant price = row.value(QStringLiteral("ValorPago"));
+    if (!price.isNull())
+        c.ValorPago = price.toDouble();
+    c.Fornecedor = row.value(QStringLiteral("Fornecedor")).toString();
+    c.Observacao = row.value(QStringLiteral("Observacao")).toString();
+    c.madic = row.value(QStringLiteral("madic")).toInt() != 0;
+    c.madic_CodigoTombo = optionalInt(row.value(QStringLiteral("madic_CodigoTombo")));
+    c.madic_tipo = optionalInt(row.value(QStringLiteral("madic_tipo")));
+    c.madic_obs = row.value(QStringLiteral("madic_obs")).toString();
+    return c;
+}
+
+// The columns the copy page edits, as bound to a statement.
+Params editedColumns(const CopyRecord& c) {
+    return {{QStringLiteral("CodigoExemplar"), c.CodigoExemplar},
+            {QStringLiteral("Descricao"), c.Descricao},
+            {QStringLiteral("ISSN_ISBN"), c.ISSN_ISBN},
+            {QStringLiteral("DataRegistro"), dateOrNull(c.DataRegistro)},
+            {QStringLiteral("CodigoLocalizacao"), keyOrNull(c.CodigoLocalizacao.value_or(0))},
+            {QStringLiteral("CodigoOrigem"), keyOrNull(c.CodigoOrigem.value_or(0))},
+            {QStringLiteral("TipoEmprestimo"), keyOrNull(c.TipoEmprestimo.value_or(0))},
+            {QStringLiteral("Volume"), c.Volume},
+            {QStringLiteral("Paginacao"), c.Paginacao},
+            {QStringLiteral("Moeda"), c.Moeda},
+            {QStringLiteral("ValorPago"),
+             c.ValorPago ? QVariant(*c.ValorPago) : QVariant(QMetaType::fromType<double>())},
+            {QStringLiteral("Fornecedor"), c.Fornecedor},
+            {QStringLiteral("Observacao"), c.Observacao},
+            {QStringLiteral("madic"), c.madic ? 1 : 0},
+            {QStringLiteral("madic_CodigoTombo"), keyOrNull(c.madic_CodigoTombo.value_or(0))},
+            {QStringLiteral("madic_tipo"), keyOrNull(c.madic_tipo.value_or(0))},
+            {QStringLiteral("madic_obs"), c.madic_obs}};
+}
+
+// What every listing of copies reads: the copy, its status, location and origin descriptions.
+const QString listedColumns = QStringLiteral(
+    "select e.*, (case when e.CodigoTombo in (select CodigoTombo from bib_reserva) then 3 "
+    "else e.CodigoSituacaoExemplar end) as ST,\n"
+    "s.Descricao as situacao, l.Descricao as localizacao, o.Descricao as origem\n"
+    "from bib_exemplar e\n"
+    "left join bib_situacaoexemplar s on s.CodigoSituacaoExemplar = e.CodigoSituacaoExemplar\n"
+    "left join bib_localizacao l on l.CodigoLocalizacao = e.CodigoLocalizacao\n"
+    "left join bib_origem o on o.CodigoOrigem = e.CodigoOrigem\n");
+
+} // namespace
+
+Copies::Copies(Session& session) : Copies(session.BASE, session.prompter(), session.clock) {}
+
+Copies::Copies(Database& db, Prompter& prompter, const Clock& clock)
+    : m_db(db), m_prompter(prompter), m_clock(clock) {}
+
+const QList<LoanTypeChoice>& Copies::loanTypes() {
+    static const QList<LoanTypeChoice> types = {{1, QStringLiteral("Normal")},
+                                                {2, QStringLiteral("Uso Local")},
+                                                {3, QStringLiteral("Não Permitir")}};
+    return types;
+}
+
+QList<ListedCopy> Copies::copiesOf(int codigoTitulo, const CopyListFilter& filter) {
+    QList<ListedCopy> rows;
+    if (codigoTitulo <= 0)
+        return rows;
+    QString sql = listedColumns + QStringLiteral("where e.CodigoTitulo = :CodigoTitulo");
+    Params params{{QStringLiteral("CodigoTitulo"), codigoTitulo}};
+    switch (filter.kind) {
+    case CopyListFilter::Kind::All:
+        break;
+    case CopyListFilter::Kind::AccessionNumber:
+        sql += QStringLiteral(" and e.CodigoTombo = :CodigoTombo");
+        params.insert(QStringLiteral("CodigoTombo"), filter.codigoTombo);
+        break;
+    case CopyListFilter::Kind::PeriodicalSubject:
+        sql += QStringLiteral(
+            " and e.CodigoExemplar in\n"
+            "(select CodigoExemplar from bib_ExemplarAssunto where CodigoTitulo = :CodigoTitulo1 "
+            "and CodigoAssunto in\n"
+            "(select CodigoAssunto from bib_assunto where DescricaoFiltrada like :param))");
+        params.insert(QStringLiteral("CodigoTitulo1"), codigoTitulo);
+        params.insert(QStringLiteral("param"),
+                      QLatin1Char('%') + NormalizeText(filter.subjectText) + QLatin1Char('%'));
+        break;
+    }
+    sql += QStringLiteral("\norder by e.CodigoExemplar");
+    m_db.forEach(sql, params, [&](const QSqlRecord& row) {
+        rows.append({copyFromRow(row), row.value(QStringLiteral("ST")).toInt(),
+                     row.value(QStringLiteral("localizacao")).toString(),
+                     row.value(QStringLiteral("origem")).toString()});
+    });
+    return rows;
+}
+
+std::optional<CopyRecord> Copies::read(int codigoTombo) {
+    std::optional<CopyRecord> copy;
+    m_db.forEach(listedColumns + QStringLiteral("where e.CodigoTombo = :CodigoTombo"),
+                 {{QStringLiteral("CodigoTombo"), codigoTombo}},
+                 [&](const QSqlRecord& row) { copy = copyFromRow(row); });
+    return copy;
+}
+
+CopyRecord Copies::newCopy(int codigoTitulo) const {
+    CopyRecord copy;
+    copy.CodigoTitulo = codigoTitulo;
+    copy.DataRegistro = m_clock.today();
+    copy.CodigoLocalizacao = 1;
+    return copy;
+}
+
+void Copies::refuse(const QString& message) {
+    m_prompter.show(message, QStringLiteral("Alerta"), MessageIcon::Warning);
+}
+
+std::optional<CopyField> Copies::check(const CopyRecord& copy) {
+    const struct {
+        bool empty;
+        CopyField field;
+        const char* message;
+    } checks[] = {
+        {!copy.DataRegistro.isValid(), CopyField::DataRegistro, "Data do Registro Inválida!"},
+        {!copy.CodigoLocalizacao, CopyField::CodigoLocalizacao,
+         "Localização do Exemplar Inválida!"},
+        {!copy.CodigoOrigem, CopyField::CodigoOrigem, "Origem do Exemplar Inválida!"},
+        {!copy.TipoEmprestimo, CopyField::TipoEmprestimo,
+         "Tipo de Empréstimo para o Exemplar Inválido!"},
+    };
+    for (const auto& c : checks) {
+        if (c.empty) {
+            refuse(QString::fromUtf8(c.message));
+            return c.field;
+        }
+    }
+    return std::nullopt;
+}
+
+CopySaveOutcome Copies::save(CopyRecord& copy) {
+    if (const auto field = check(copy))
+        return {false, field};
+    if (copy.CodigoTombo > 0)
+        return update(copy);
+    return {insertNew(copy), std::nullopt};
+}
+
+bool Copies::insertNew(CopyRecord& copy) {
+    try {
+        const CopyNumbers numbers =
+            CopyNumbering(m_db).insert(copy.CodigoTitulo, [&](const CopyNumbers& n) {
+                Params params = editedColumns(copy);
+                params.insert(QStringLiteral("CodigoTombo"), n.CodigoTombo);
+                params.insert(QStringLiteral("CodigoTitulo"), copy.CodigoTitulo);
+                params.insert(QStringLiteral("CodigoExemplar"), n.CodigoExemplar);
+                m_db.execute(
+                    QStringLiteral(
+                        "insert into bib_exemplar\n"
+                        "(CodigoTombo, CodigoTitulo, CodigoExemplar, Descricao, ISSN_ISBN, "
+                        "DataRegistro, CodigoLocalizacao, CodigoOrigem, TipoEmprestimo, "
+                        "CodigoSituacaoExemplar, Volume, Paginacao, Moeda, ValorPago, Fornecedor, "
+                        "Observacao, madic, madic_CodigoTombo, madic_tipo, madic_obs)\n"
+                        "values\n"
+                        "(:CodigoTombo, :CodigoTitulo, :CodigoExemplar, :Descricao, :ISSN_ISBN, "
+                        ":DataRegistro, :CodigoLocalizacao, :CodigoOrigem, :TipoEmprestimo, 1, "
+                        ":Volume, :Paginacao, :Moeda, :ValorPago, :Fornecedor, :Observacao, "
+                        ":madic, :madic_CodigoTombo, :madic_tipo, :madic_obs)"),
+                    params);
+            });
+        copy.CodigoTombo = numbers.CodigoTombo;
+        copy.CodigoExemplar = numbers.CodigoExemplar;
+        copy.CodigoSituacaoExemplar = 1;
+        return true;
+    } catch (const CopyNumberingRefused& refused) {
+        refuse(refused.message());
+        return false;
+    }
+}
+
+CopySaveOutcome Copies::update(const CopyRecord& copy) {
+    const Params tombo{{QStringLiteral("CodigoTombo"), copy.CodigoTombo}};
+    Transaction transaction(m_db);
+    QSqlQuery stored = m_db.exec(QStringLiteral("select CodigoTitulo, CodigoExemplar from "
+                                                "bib_exemplar where CodigoTombo = :CodigoTombo"),
+                                 tombo);
+    if (!stored.next()) {
+        refuse(copyGone);
+        return {};
+    }
+    const int titulo = stored.value(0).toInt();
+    const int oldNumber = stored.value(1).toInt();
+    if (copy.CodigoExemplar != oldNumber) {
+        const Params renumbering{{QStringLiteral("CodigoTitulo"), titulo},
+                                 {QStringLiteral("CodigoTombo"), copy.CodigoTombo},
+                                 {QStringLiteral("old"), oldNumber},
+                                 {QStringLiteral("new"), copy.CodigoExemplar}};
+        // Held until the end, so that no other desk numbers a copy of the title meanwhile.
+        m_db.execute(QStringLiteral("update bib_titulo set CodigoTitulo = CodigoTitulo "
+                                    "where CodigoTitulo = :CodigoTitulo"),
+                     renumbering);
+        if (m_db.exec(QStringLiteral("select 1 from bib_exemplar where CodigoTitulo = "
+                                     ":CodigoTitulo and CodigoExemplar = :new and "
+                                     "CodigoTombo <> :CodigoTombo"),
+                      renumbering)
+                .next()) {
+            refuse(QStringLiteral("Nº Exemplar já existe neste Título!"));
+            return {false, CopyField::CodigoExemplar};
+        }
+        // The history and subjects are filed under the copy number: they follow the copy,
+        // unless another copy of the title shares the old number and so may own them.
+        const QString onlyOwner = QStringLiteral(
+            " and not exists (select 1 from bib_exemplar where CodigoTitulo = :CodigoTitulo and "
+            "CodigoExemplar = :old and CodigoTombo <> :CodigoTombo)");
+        m_db.execute(
+            QStringLiteral("update bib_exemplarhistorico set codigoexemplar = :new "
+                           "where codigotitulo = :CodigoTitulo and codigoexemplar = :old") +
+                onlyOwner,
+            renumbering);
+        m_db.execute(
+            QStringLiteral("update bib_exemplarassunto set CodigoExemplar = :new "
+                           "where CodigoTitulo = :CodigoTitulo and CodigoExemplar = :old") +
+                onlyOwner,
+            renumbering);
+    }
+    Params params = editedColumns(copy);
+    params.insert(tombo);
+    m_db.execute(QStringLiteral("update bib_exemplar set CodigoExemplar = :CodigoExemplar, "
+                                "Descricao = :Descricao, ISSN_ISBN = :ISSN_ISBN, "
+                                "DataRegistro = :DataRegistro, CodigoLocalizacao = "
+                                ":CodigoLocalizacao, CodigoOrigem = :CodigoOrigem, "
+                                "TipoEmprestimo = :TipoEmprestimo, Volume = :Volume, "
+                                "Paginacao = :Paginacao, Moeda = :Moeda, ValorPago = :ValorPago, "
+                                "Fornecedor = :Fornecedor, Observacao = :Observacao, "
+                                "madic = :madic, madic_CodigoTombo = :madic_CodigoTombo, "
+                                "madic_tipo = :madic_tipo, madic_obs = :madic_obs\n"
+                                "where CodigoTombo = :CodigoTombo"),
+                 params);
+    transaction.commit();
+    return {true, std::nullopt};
+}
+
+std::optional<int> Copies::replicate(int codigoTombo) {
+    BusyScope busy(m_prompter);
+    try {
+        const QVariant titulo =
+            m_db.scalar(QStringLiteral("select CodigoTitulo from bib_exemplar where "
+                                       "CodigoTombo = :CodigoTombo"),
+                        {{QStringLiteral("CodigoTombo"), codigoTombo}});
+        if (titulo.isNull()) {
+            refuse(copyGone);
+            return std::nullopt;
+        }
+        const CopyNumbers numbers =
+            CopyNumbering(m_db).insert(titulo.toInt(), [&](const CopyNumbers& n) {
+                // Read from the stored row in the same statement, so the new copy is exactly
+                // the copy as stored, and nothing is added when it was deleted meanwhile.
+                const int added = m_db.execute(
+                    QStringLiteral(
+                        "insert into bib_exemplar\n"
+                        "(codigotitulo, codigoexemplar, descricao, dataregistro, "
+                        "CodigoLocalizacao, CodigoTombo,\n"
+                        "CodigoOrigem, ValorPago, Fornecedor, Moeda, TipoEmprestimo, "
+                        "CodigoSituacaoExemplar, Paginacao,\n"
+                        "issn_isbn, volume, Observacao)\n"
+                        "select codigotitulo, :codigoexemplar, descricao, :dataregistro, "
+                        "CodigoLocalizacao, :CodigoTombo,\n"
+                        "CodigoOrigem, ValorPago, Fornecedor, Moeda, TipoEmprestimo, 1, "
+                        "Paginacao,\n"
+                        "issn_isbn, volume, Observacao\n"
+                        "from bib_exemplar where CodigoTombo = :source"),
+                    {{QStringLiteral("codigoexemplar"), n.CodigoExemplar},
+                     {QStringLiteral("dataregistro"), m_clock.today()},
+                     {QStringLiteral("CodigoTombo"), n.CodigoTombo},
+                     {QStringLiteral("source"), codigoTombo}});
+                if (added == 0)
+                    throw CopyNumberingRefused(copyGone);
+            });
+        return numbers.CodigoTombo;
+    } catch (const CopyNumberingRefused& refused) {
+        refuse(refused.message());
+    } catch (const DatabaseError& e) {
+        m_prompter.error(QStringLiteral("Erro na execução do Comando!\r") + e.text());
+    }
+    return std::nullopt;
+}
+
+} // namespace nuvo
