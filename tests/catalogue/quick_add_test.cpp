@@ -82,11 +82,12 @@ TEST_F(QuickAddTest, ANewNameIsCreatedOnlyWhenConfirmed) {
             QStringLiteral("select %1 from %2 where %3 = 1").arg(c.name, c.table, c.key));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), "Cecília Meireles") << "the name as typed";
-        if (*c.filtered)
+        if (*c.filtered) {
             EXPECT_EQ(m_db->scalar(QStringLiteral("select %1 from %2 where %3 = 1")
                                        .arg(c.filtered, c.table, c.key))
                           .toString(),
                       NormalizeText("Cecília Meireles"));
+        }
     }
     for (const auto& shown : prompts().shown()) {
         EXPECT_EQ(shown.text, "Deseja incluir esse novo Registro?");

@@ -29,7 +29,7 @@ protected:
                 entry(table[0], table[1], table[2], code, QStringLiteral("ENTRADA %1").arg(code));
                 TitleListRow row;
                 row.code = code;
-                row.role = list == TitleList::Authors ? code / 2 : 0;
+                row.role = list == TitleList::Authors ? (code == 6 ? 2 : 1) : 0;
                 row.etal = code == 6;
                 EXPECT_TRUE(lists.add(list, title, row));
             }
@@ -125,9 +125,13 @@ TEST_F(TitleReplicationTest, AFailureOrARefusalLeavesNothingBehind) {
     EXPECT_FALSE(TitleReplication(session()).replicate(99));
     EXPECT_EQ(stored(), before);
 
-    // And the next replication works as usual.
+    // And the next replication works as usual: the shared server may skip the keys drawn by
+    // the failed attempts, but the title number follows the last title stored.
     prompts().queueAnswer(true);
-    EXPECT_EQ(TitleReplication(session()).replicate(source), 2);
+    const auto replica = TitleReplication(session()).replicate(source);
+    ASSERT_TRUE(replica);
+    EXPECT_EQ(
+        count("select NumeroTitulo from bib_titulo where CodigoTitulo = :t", {{"t", *replica}}), 2);
 }
 
 } // namespace
