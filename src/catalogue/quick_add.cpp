@@ -86,28 +86,24 @@ QStringList QuickAdd::names(QuickAddKind kind) {
 
 std::optional<int> QuickAdd::existing(QuickAddKind kind, const QString& name) {
     const AuthorityTable& t = tableOf(kind);
-    // The name exactly as stored wins over another entry that only shares its search key.
-    const QVariant exact =
-        m_db.scalar(QStringLiteral("select %1 from %2 where %3 = :nome order by %1")
-                        .arg(t.key, t.table, t.name),
-                    {{QStringLiteral("nome"), name}});
-    if (!exact.isNull())
-        return exact.toInt();
     const QString key = NormalizeText(name);
-    if (!t.filtered.isEmpty()) {
-        const QVariant found =
-            m_db.scalar(QStringLiteral("select %1 from %2 where %3 = :filtrado order by %1")
-                            .arg(t.key, t.table, t.filtered),
-                        {{QStringLiteral("filtrado"), key}});
-        return found.isNull() ? std::nullopt : std::optional<int>(found.toInt());
-    }
-    // Places of edition keep no search key: a short list, compared here.
+    // Entries sharing the search key; the one named exactly as typed wins over the others.
+    // Places of edition keep no search key: a short list, read whole.
+    const QString sql =
+        t.filtered.isEmpty()
+            ? QStringLiteral("select %1, %2 from %3 order by %1").arg(t.key, t.name, t.table)
+            : QStringLiteral("select %1, %2 from %3 where %4 = :filtrado order by %1")
+                  .arg(t.key, t.name, t.table, t.filtered);
     std::optional<int> found;
-    m_db.forEach(QStringLiteral("select %1, %2 from %3 order by %1").arg(t.key, t.name, t.table),
-                 {}, [&](const QSqlRecord& r) {
-                     if (!found && NormalizeText(r.value(1).toString()) == key)
-                         found = r.value(0).toInt();
-                 });
+    bool exact = false;
+    m_db.forEach(sql, {{QStringLiteral("filtrado"), key}}, [&](const QSqlRecord& r) {
+        const QString stored = r.value(1).toString();
+        if (exact || (t.filtered.isEmpty() && NormalizeText(stored) != key))
+            return;
+        if (!found || stored.compare(name, Qt::CaseInsensitive) == 0)
+            found = r.value(0).toInt();
+        exact = stored.compare(name, Qt::CaseInsensitive) == 0;
+    });
     return found;
 }
 

@@ -36,16 +36,18 @@ const QList<CopiedList>& copiedLists() {
 
 TitleReplication::TitleReplication(Session& session) : m_session(session), m_db(session.BASE) {}
 
-std::optional<int> TitleReplication::replicate(int codigoTitulo,
-                                               const std::function<void(const QString&)>& status) {
+bool TitleReplication::confirmed(int codigoTitulo) {
     const QString title =
         m_db.scalar(QStringLiteral("select Titulo from bib_titulo where CodigoTitulo = :t"),
                     {{QStringLiteral("t"), codigoTitulo}})
             .toString();
-    if (!m_session.prompter().ask(QStringLiteral("Deseja realmente Replicar este Título?\r") +
-                                      title,
-                                  QStringLiteral("Confirmação")))
-        return std::nullopt;
+    return m_session.prompter().ask(QStringLiteral("Deseja realmente Replicar este Título?\r") +
+                                        title,
+                                    QStringLiteral("Confirmação"));
+}
+
+std::optional<int> TitleReplication::replicate(int codigoTitulo,
+                                               const std::function<void(const QString&)>& status) {
     const auto tell = [&](const QString& text) {
         if (status)
             status(text);

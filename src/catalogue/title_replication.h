@@ -17,9 +17,11 @@ class TitleReplication {
 public:
     explicit TitleReplication(Session& session);
 
-    // Asks "Deseja realmente Replicar este Título?" and replicates the title. `status` receives
-    // the status bar texts as the work goes on. Returns the new title's key; none when the
-    // operator declined or the replication failed (its error then shown, nothing stored).
+    // "Deseja realmente Replicar este Título?" followed by the title; true for "Sim".
+    bool confirmed(int codigoTitulo);
+    // Replicates the title. `status` receives the status bar texts as the work goes on. Returns
+    // the new title's key; none when the replication failed (its error then shown, nothing
+    // stored).
     std::optional<int> replicate(int codigoTitulo,
                                  const std::function<void(const QString&)>& status = {});
 

@@ -55,6 +55,7 @@ TEST_F(TitleReplicationTest, TheReplicaHasTheSameDescriptionAndListsButNoCopies)
     const int empty = storedTitle("Ou Isto ou Aquilo");
     QStringList status;
     prompts().queueAnswer(true);
+    ASSERT_TRUE(TitleReplication(session()).confirmed(source));
     const auto replica =
         TitleReplication(session()).replicate(source, [&](const QString& s) { status << s; });
     ASSERT_TRUE(replica);
@@ -84,7 +85,6 @@ TEST_F(TitleReplicationTest, TheReplicaHasTheSameDescriptionAndListsButNoCopies)
     EXPECT_EQ(count("select count(*) from bib_exemplar where CodigoTitulo = :t", {{"t", *replica}}),
               0);
 
-    prompts().queueAnswer(true);
     const auto bare = TitleReplication(session()).replicate(empty);
     ASSERT_TRUE(bare);
     for (const TitleList list : allLists)
@@ -104,12 +104,10 @@ TEST_F(TitleReplicationTest, AFailureOrARefusalLeavesNothingBehind) {
     const int before = stored();
 
     prompts().queueAnswer(false);
-    EXPECT_FALSE(TitleReplication(session()).replicate(source));
-    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(TitleReplication(session()).confirmed(source));
 
     // The last list fails after the title and four lists were written.
     QStringList status;
-    prompts().queueAnswer(true);
     EXPECT_FALSE(TitleReplication(session()).replicate(source, [&](const QString& s) {
         status << s;
         if (s == "Replicando Responsáveis.....")
@@ -121,13 +119,11 @@ TEST_F(TitleReplicationTest, AFailureOrARefusalLeavesNothingBehind) {
     EXPECT_EQ(prompts().lastText(), "Erro na execução do Comando!\rservidor indisponível");
 
     // A title another desk deleted meanwhile.
-    prompts().queueAnswer(true);
     EXPECT_FALSE(TitleReplication(session()).replicate(99));
     EXPECT_EQ(stored(), before);
 
     // And the next replication works as usual: the shared server may skip the keys drawn by
     // the failed attempts, but the title number follows the last title stored.
-    prompts().queueAnswer(true);
     const auto replica = TitleReplication(session()).replicate(source);
     ASSERT_TRUE(replica);
     EXPECT_EQ(
