@@ -3,10 +3,13 @@
 #include "app/window_wiring.h"
 #include "catalogue/authority_lists.h"
 #include "catalogue/copies.h"
+#include "catalogue/quick_add.h"
+#include "catalogue/title_replication.h"
 #include "circulation/loan_desk.h"
 #include "circulation/loan_statements.h"
 #include "circulation/receipts/desk_receipts.h"
 #include "circulation/windows/patron_search_panel.h"
+#include "common/text_routines.h"
 #include "core/session.h"
 #include "data/batch_statement.h"
 #include "data/dialect.h"
@@ -523,6 +526,95 @@ private:
     BatchStatement m_authors;
 };
 
+// "Replicar Título" on a title with its lists, in one transaction; the replica is removed again.
+// Its floor copies the same rows with one statement per table, under a key given in advance.
+class ReplicateTitleProbe : public Probe {
+public:
+    explicit ReplicateTitleProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE),
+          m_source(m_db.scalar(QStringLiteral("select min(CodigoTitulo) from bib_autortitulo"))
+                       .toInt()) {
+        expect(m_source > 0, "nenhum título com autores");
+    }
+
+    void run() override {
+        const auto created = TitleReplication(m_session).replicate(m_source);
+        expect(created.has_value(), "réplica recusada");
+        m_created = *created;
+    }
+    void floor() override {
+        m_created =
+            m_db.scalar(QStringLiteral("select max(CodigoTitulo) + 1 from bib_titulo")).toInt();
+        const Params keys{{QStringLiteral("t"), m_created}, {QStringLiteral("s"), m_source}};
+        Transaction transaction(m_db);
+        m_db.execute(QStringLiteral("insert into bib_titulo (CodigoTitulo, NumeroTitulo, Titulo, "
+                                    "TituloFiltrado, CodigoTipoTitulo, CodigoArea) select :t, "
+                                    "(select max(NumeroTitulo) + 1 from bib_titulo), Titulo, "
+                                    "TituloFiltrado, CodigoTipoTitulo, CodigoArea from bib_titulo "
+                                    "where CodigoTitulo = :s"),
+                     keys);
+        for (const auto& [table, columns] : copiedLists())
+            m_db.execute(QStringLiteral("insert into %1 (CodigoTitulo, %2) select :t, %2 from %1 "
+                                        "where CodigoTitulo = :s")
+                             .arg(table, columns),
+                         keys);
+        transaction.commit();
+    }
+    void restore(Side) override {
+        for (const auto& [table, columns] : copiedLists())
+            m_db.execute(QStringLiteral("delete from %1 where CodigoTitulo = :t").arg(table),
+                         {{QStringLiteral("t"), m_created}});
+        m_db.execute(QStringLiteral("delete from bib_titulo where CodigoTitulo = :t"),
+                     {{QStringLiteral("t"), m_created}});
+    }
+
+private:
+    static const QList<std::pair<QString, QString>>& copiedLists() {
+        static const QList<std::pair<QString, QString>> lists = {
+            {QStringLiteral("bib_assuntotitulo"), QStringLiteral("CodigoAssunto")},
+            {QStringLiteral("bib_autortitulo"),
+             QStringLiteral("CodigoAutor, CodigoTipoAutor, etal")},
+            {QStringLiteral("bib_localedicaotitulo"), QStringLiteral("CodigoLocalEdicao")},
+            {QStringLiteral("bib_editoratitulo"), QStringLiteral("CodigoEditora")},
+            {QStringLiteral("bib_resptitulo"), QStringLiteral("CodigoResp, CodigoTipoResp, etal")},
+        };
+        return lists;
+    }
+
+    Session& m_session;
+    Database& m_db;
+    int m_source = 0;
+    int m_created = 0;
+};
+
+// The quick-add of an author already registered, typed in another letter case: found, not
+// created. Its floor is the look-up by search key.
+class QuickAddExistingAuthorProbe : public Probe {
+public:
+    explicit QuickAddExistingAuthorProbe(BenchContext& c)
+        : m_quickAdd(c.session),
+          m_name(c.session.BASE
+                     .scalar(QStringLiteral("select Nome from bib_autor where CodigoAutor = "
+                                            "(select max(CodigoAutor) from bib_autor)"))
+                     .toString()
+                     .toLower()),
+          m_lookUp(c.session.BASE, QStringLiteral("select CodigoAutor, Nome from bib_autor where "
+                                                  "NomeAutorFiltrado = :f order by CodigoAutor")) {
+        expect(!m_name.isEmpty(), "nenhum autor");
+    }
+
+    void run() override {
+        expect(m_quickAdd.findOrCreate(QuickAddKind::Author, m_name).has_value(),
+               "autor não encontrado");
+    }
+    void floor() override { drain(m_lookUp.runInOrder({NormalizeText(m_name)})); }
+
+private:
+    QuickAdd m_quickAdd;
+    QString m_name;
+    BatchStatement m_lookUp;
+};
+
 const QString loanColumns = QStringLiteral(
     "r.DataRetirada, r.DataPrevistaDevolucao, r.DataDevolucao, r.DataPagamento, r.Observacao, "
     "r.ValorMulta, r.ValorDesconto, r.ValorPago, r.UMulta, r.meio_pag");
@@ -802,6 +894,8 @@ std::vector<Operation> benchOperations() {
         operation<AuthorSearchProbe>("author search by part of a name"),
         operation<CopyGridProbe>("copy grid of the title with most copies"),
         operation<NewCopyProbe>("new copy numbered and saved"),
+        operation<ReplicateTitleProbe>("replicate a title with its lists"),
+        operation<QuickAddExistingAuthorProbe>("quick-add of a registered author"),
     };
 }
 

@@ -454,6 +454,8 @@ const std::vector<QString>& schemaIndexes() {
         "create index if not exists ix_reserva_limite on bib_reserva (DataLimiteReserva)",
         "create index if not exists ix_exemplar_titulo on bib_exemplar (CodigoTitulo)",
         "create index if not exists ix_titulo_filtrado on bib_titulo (TituloFiltrado)",
+        // New titles take the highest title number plus one.
+        "create index if not exists ix_titulo_numero on bib_titulo (NumeroTitulo)",
         // Names are searched by their search-ready copy.
         "create index if not exists ix_autor_filtrado on bib_autor (NomeAutorFiltrado)",
         "create index if not exists ix_resp_filtrado on bib_resp (NomeFiltrado)",
