@@ -86,7 +86,13 @@ private:
         QStringList tables;
         for (const TableDefinition& table : schemaTables())
             tables << table.name;
-        db.exec(QStringLiteral("truncate %1 restart identity cascade").arg(tables.join(", ")));
+        const QString truncate =
+            QStringLiteral("truncate %1 restart identity cascade").arg(tables.join(", "));
+        // A test that dropped a table to make a statement fail leaves the next one a whole schema.
+        if (!db.tryExecute(truncate)) {
+            updateSchema(db);
+            db.exec(truncate);
+        }
         insertReferenceRows(db);
         return postgresServer(m_name);
     }
