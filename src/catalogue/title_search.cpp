@@ -5,8 +5,6 @@
 #include "data/dialect.h"
 #include "data/schema_tables.h"
 
-#include <algorithm>
-
 namespace nuvo {
 
 namespace {
@@ -16,30 +14,6 @@ const QString failureText = QStringLiteral("ERRO!\rVerifique os parâmetros");
 // What a search statement cannot be built from: the operator gets the same message as for a
 // statement the database refused.
 struct UnusableText {};
-
-const SubstringColumn& substringColumn(const QString& table) {
-    const std::vector<SubstringColumn>& columns = schemaSubstringColumns();
-    return *std::find_if(columns.begin(), columns.end(),
-                         [&](const SubstringColumn& column) { return column.table == table; });
-}
-
-// "alias.column like '%term%'" over a search key. Where the database has a substring index that
-// serves the term, the rows are first narrowed through it; the comparison itself stays, so the
-// titles found are the same either way.
-QString containsCondition(Database& db, const QString& table, const QString& alias,
-                          const QString& placeholder, const QString& term, Params& params) {
-    const SubstringColumn& column = substringColumn(table);
-    params.insert(placeholder, QLatin1Char('%') + term + QLatin1Char('%'));
-    const QString comparison =
-        QStringLiteral("%1.%2 like :%3").arg(alias, column.column, placeholder);
-    const QString indexPlaceholder = placeholder + QStringLiteral("_index");
-    const SubstringNarrowing narrowing =
-        db.dialect().substringNarrowing(column, alias, indexPlaceholder, term);
-    if (narrowing.condition.isEmpty() || !db.dialect().hasSubstringIndex(db, column))
-        return comparison;
-    params.insert(indexPlaceholder, narrowing.value);
-    return narrowing.condition + QStringLiteral(" and ") + comparison;
-}
 
 // Titles having, for every term joined by "+", a subject that contains it.
 QString subjectsCondition(Database& db, const QString& text, Params& params) {
@@ -53,9 +27,9 @@ QString subjectsCondition(Database& db, const QString& text, Params& params) {
         conditions << QStringLiteral("t.CodigoTitulo in (select ta.CodigoTitulo from "
                                      "bib_assuntotitulo ta, bib_assunto a where a.CodigoAssunto = "
                                      "ta.CodigoAssunto and %1)")
-                          .arg(containsCondition(db, QStringLiteral("bib_assunto"),
-                                                 QStringLiteral("a"),
-                                                 QStringLiteral("param%1").arg(i), term, params));
+                          .arg(containsCondition(
+                              db, schemaSubstringColumn(QStringLiteral("bib_assunto")),
+                              QStringLiteral("a"), QStringLiteral("param%1").arg(i), term, params));
     }
     return conditions.join(QStringLiteral(" and "));
 }
@@ -182,7 +156,8 @@ TitleSearch::Outcome TitleSearch::runStatements(TitleSearchField field, const QS
     const QString key = QStringLiteral("param");
     Params params;
     const auto contains = [&](const QString& table, const QString& alias) {
-        return containsCondition(db, table, alias, key, NormalizeText(text), params);
+        return containsCondition(db, schemaSubstringColumn(table), alias, key, NormalizeText(text),
+                                 params);
     };
     switch (field) {
     case TitleSearchField::TitleNumber:

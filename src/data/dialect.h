@@ -98,6 +98,13 @@ public:
     QVariant bindable(const QVariant& value) const;
 };
 
+// "alias.column like :placeholder" with '%term%' over a search key. Where the database has a
+// substring index that serves the term, the rows are first narrowed through it (its value bound
+// as placeholder + "_index"); the comparison itself stays, so the rows found are the same either
+// way.
+QString containsCondition(Database& db, const SubstringColumn& column, const QString& alias,
+                          const QString& placeholder, const QString& term, QVariantMap& params);
+
 // Reading back what the embedded database keeps as text.
 QDate asDate(const QVariant& value);
 QDateTime asDateTime(const QVariant& value);

@@ -1,5 +1,7 @@
 #include "data/schema_tables.h"
 
+#include <algorithm>
+
 namespace nuvo {
 
 const std::vector<TableDefinition>& schemaTables() {
@@ -494,6 +496,12 @@ const std::vector<SubstringColumn>& schemaSubstringColumns() {
         {"bib_assunto", "CodigoAssunto", "DescricaoFiltrada"},
     };
     return columns;
+}
+
+const SubstringColumn& schemaSubstringColumn(const QString& table) {
+    const std::vector<SubstringColumn>& columns = schemaSubstringColumns();
+    return *std::find_if(columns.begin(), columns.end(),
+                         [&](const SubstringColumn& column) { return column.table == table; });
 }
 
 } // namespace nuvo

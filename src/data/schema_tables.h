@@ -20,5 +20,7 @@ const std::vector<QString>& schemaIndexes();
 // The search keys that titles are found by any part of: each gets a substring index where the
 // database can have one.
 const std::vector<SubstringColumn>& schemaSubstringColumns();
+// The one of a table among them.
+const SubstringColumn& schemaSubstringColumn(const QString& table);
 
 } // namespace nuvo

@@ -165,26 +165,27 @@ bool trigramsSupported(Database& db) {
 } // namespace
 
 void SqliteDialect::createSubstringIndex(Database& db, const SubstringColumn& column) const {
+    const QString index = trigramTable(column);
+    const QStringList triggers = {index + QStringLiteral("_insert"),
+                                  index + QStringLiteral("_update"),
+                                  index + QStringLiteral("_delete")};
+    const QString countObjects = QStringLiteral(
+        "select count(*) from sqlite_master where name in (:insert, :update, :delete)");
+    const Params names = {{QStringLiteral("insert"), triggers.at(0)},
+                          {QStringLiteral("update"), triggers.at(1)},
+                          {QStringLiteral("delete"), triggers.at(2)}};
+    // Every start runs this: an index already in place costs one look.
+    if (tableExists(db, index) && db.scalar(countObjects, names).toInt() == triggers.size())
+        return;
     if (!trigramsSupported(db))
         return;
-    const QString index = trigramTable(column);
     // The write lock keeps other desks from writing rows between the fill and the triggers.
     Transaction transaction(db);
     if (!tableExists(db, index))
         db.exec(QStringLiteral("create virtual table %1 using fts5(%2, tokenize = 'trigram')")
                     .arg(index, column.column));
-    const QStringList triggers = {index + QStringLiteral("_insert"),
-                                  index + QStringLiteral("_update"),
-                                  index + QStringLiteral("_delete")};
-    const int triggersFound =
-        db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger' and "
-                                 "name in (:insert, :update, :delete)"),
-                  {{QStringLiteral("insert"), triggers.at(0)},
-                   {QStringLiteral("update"), triggers.at(1)},
-                   {QStringLiteral("delete"), triggers.at(2)}})
-            .toInt();
     // Without every trigger (a new index, a table made again) rows may have changed unseen.
-    if (triggersFound < triggers.size()) {
+    if (db.scalar(countObjects, names).toInt() < triggers.size()) {
         db.exec(QStringLiteral("delete from %1").arg(index));
         db.exec(QStringLiteral("insert into %1 (rowid, %2) select %3, %2 from %4")
                     .arg(index, column.column, column.key, column.table));
