@@ -15,23 +15,25 @@ const QString failureText = QStringLiteral("ERRO!\rVerifique os parâmetros");
 // statement the database refused.
 struct UnusableText {};
 
-// Titles having, for every term joined by "+", a subject that contains it.
+// Titles having, for every term joined by "+", a subject that contains it: the titles of each
+// term's subjects, kept when every term has them, before any title row is read.
 QString subjectsCondition(Database& db, const QString& text, Params& params) {
     QStringList pieces;
     SplitAtSeparator(NormalizeText(text), QStringLiteral("+"), pieces);
     if (pieces.isEmpty())
         throw UnusableText{};
-    QStringList conditions;
+    const SubstringColumn& subjects = schemaSubstringColumn(QStringLiteral("bib_assunto"));
+    QStringList titlesOfTerm;
     for (int i = 0; i < pieces.size(); ++i) {
         const QString term = NormalizeText(ReplaceAll(pieces.at(i), QStringLiteral("+"), {}));
-        conditions << QStringLiteral("t.CodigoTitulo in (select ta.CodigoTitulo from "
-                                     "bib_assuntotitulo ta, bib_assunto a where a.CodigoAssunto = "
-                                     "ta.CodigoAssunto and %1)")
-                          .arg(containsCondition(
-                              db, schemaSubstringColumn(QStringLiteral("bib_assunto")),
-                              QStringLiteral("a"), QStringLiteral("param%1").arg(i), term, params));
+        titlesOfTerm << QStringLiteral("select ta.CodigoTitulo from bib_assuntotitulo ta, "
+                                       "bib_assunto a where a.CodigoAssunto = ta.CodigoAssunto "
+                                       "and %1")
+                            .arg(containsCondition(db, subjects, QStringLiteral("a"),
+                                                   QStringLiteral("param%1").arg(i), term, params));
     }
-    return conditions.join(QStringLiteral(" and "));
+    return QStringLiteral("t.CodigoTitulo in (%1)")
+        .arg(titlesOfTerm.join(QStringLiteral(" intersect ")));
 }
 
 // The numbers typed in the digit-only boxes; a number too long for a key finds nothing the

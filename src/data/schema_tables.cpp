@@ -466,12 +466,15 @@ const std::vector<QString>& schemaIndexes() {
         "create index if not exists ix_assuntotitulo_titulo on bib_assuntotitulo (CodigoTitulo)",
         "create index if not exists ix_editoratitulo_titulo on bib_editoratitulo (CodigoTitulo)",
         // The title searches go from an author, publisher, subject, collection, area, type,
-        // number or ISBN to its titles.
-        "create index if not exists ix_autortitulo_autor on bib_autortitulo (CodigoAutor)",
-        "create index if not exists ix_editoratitulo_editora on bib_editoratitulo (CodigoEditora)",
-        "create index if not exists ix_assuntotitulo_assunto on bib_assuntotitulo (CodigoAssunto)",
+        // number or ISBN to its titles; the lists of links hold the title's key in the index.
+        "create index if not exists ix_autortitulo_autor on bib_autortitulo "
+        "(CodigoAutor, CodigoTitulo)",
+        "create index if not exists ix_editoratitulo_editora on bib_editoratitulo "
+        "(CodigoEditora, CodigoTitulo)",
+        "create index if not exists ix_assuntotitulo_assunto on bib_assuntotitulo "
+        "(CodigoAssunto, CodigoTitulo)",
         "create index if not exists ix_exemplarassunto_assunto on bib_exemplarassunto "
-        "(CodigoAssunto)",
+        "(CodigoAssunto, CodigoTitulo)",
         "create index if not exists ix_titulo_colecao on bib_titulo (CodigoColecao)",
         "create index if not exists ix_titulo_area on bib_titulo (CodigoArea)",
         "create index if not exists ix_titulo_tipo on bib_titulo (CodigoTipoTitulo)",
