@@ -36,8 +36,8 @@ QString subjectsCondition(Database& db, const QString& text, Params& params) {
         .arg(titlesOfTerm.join(QStringLiteral(" intersect ")));
 }
 
-// The numbers typed in the digit-only boxes; a number too long for a key finds nothing the
-// database could hold, so it is refused like a statement that fails.
+// The number typed in a digit-only box. Text that is no whole number (pasted, or too long for a
+// key) cannot be compared with a key: the operator is told as for a statement that fails.
 qlonglong number(const QString& text) {
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
@@ -62,8 +62,8 @@ QList<TitleRow> readTitles(Database& db, const QString& where, const Params& par
         row.CodigoTitulo = q.value(0).toInt();
         row.Titulo = q.value(1).toString();
         row.NumeroTitulo = q.value(2);
-        row.Material = q.value(3).toString();
-        row.Classificacao = q.value(4).toString();
+        row.materialType = q.value(3).toString();
+        row.classification = q.value(4).toString();
         row.Cutter = q.value(5).toString();
         row.CodigoTipoTitulo = q.value(6);
         row.CodigoArea = q.value(7);

@@ -32,9 +32,9 @@ struct TitleRow {
     QString Titulo;
     QVariant NumeroTitulo;
     // The material type's description ("Material:").
-    QString Material;
+    QString materialType;
     // The area's hierarchical code ("Classificação:").
-    QString Classificacao;
+    QString classification;
     QString Cutter;
     QVariant CodigoTipoTitulo;
     QVariant CodigoArea;

@@ -116,6 +116,7 @@ TEST_F(TitleSearchTest, EachFieldFindsItsTitles) {
         {F::Subject, "literatura+romance", {1}},
         {F::Subject, "Brasil + Romance", {1}},
         {F::Subject, "história + romance", {}},
+        {F::Subject, "romance++literatura", {1}},
         {F::Subject, "história do brasil", {5, 4}},
         {F::AccessionNumber, "5003", {3}},
         {F::AccessionNumber, "9999", {}},
@@ -154,8 +155,8 @@ TEST_F(TitleSearchTest, RowsCarryWhatTheGridShows) {
     const TitleRow& row = rows->first();
     EXPECT_EQ(row.Titulo, "Revista de História do Brasil");
     EXPECT_EQ(row.NumeroTitulo.toInt(), 103);
-    EXPECT_EQ(row.Material, "REVISTA");
-    EXPECT_EQ(row.Classificacao, "900");
+    EXPECT_EQ(row.materialType, "REVISTA");
+    EXPECT_EQ(row.classification, "900");
     EXPECT_EQ(row.Cutter, "R454");
     EXPECT_EQ(row.CodigoTipoTitulo.toInt(), 2);
     EXPECT_TRUE(row.periodico);
