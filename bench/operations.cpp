@@ -497,16 +497,30 @@ private:
 class AuthorSearchProbe : public Probe {
 public:
     explicit AuthorSearchProbe(BenchContext& c)
-        : m_model(c.session, authorityList(Authority::Authors).records),
+        : m_part(commonNamePart(c.session.BASE)),
+          m_model(c.session, authorityList(Authority::Authors).records),
           m_authors(c.session.BASE, QStringLiteral("select CodigoAutor, Nome from bib_autor where "
                                                    "NomeAutorFiltrado like :param order by ") +
                                         c.session.BASE.dialect().caseless(QStringLiteral("Nome"))) {
     }
 
-    void run() override { expect(m_model.search(1, QStringLiteral("silva")) > 0, "nenhum autor"); }
-    void floor() override { drain(m_authors.runInOrder({QStringLiteral("%SILVA%")})); }
+    void run() override { expect(m_model.search(1, m_part) > 0, "nenhum autor"); }
+    void floor() override {
+        drain(m_authors.runInOrder({QLatin1Char('%') + m_part + QLatin1Char('%')}));
+    }
 
 private:
+    // The family name of the library's first author, as a librarian would type part of a name.
+    static QString commonNamePart(Database& db) {
+        const QString name =
+            db.scalar(QStringLiteral("select NomeAutorFiltrado from bib_autor where CodigoAutor = "
+                                     "(select min(CodigoAutor) from bib_autor)"))
+                .toString();
+        expect(!name.isEmpty(), "nenhum autor");
+        return name.section(QLatin1Char(' '), 0, 0);
+    }
+
+    QString m_part;
     RecordModel m_model;
     BatchStatement m_authors;
 };
