@@ -5,6 +5,7 @@
 #include "catalogue/copies.h"
 #include "catalogue/quick_add.h"
 #include "catalogue/title_replication.h"
+#include "catalogue/title_search.h"
 #include "circulation/loan_desk.h"
 #include "circulation/loan_statements.h"
 #include "circulation/receipts/desk_receipts.h"
@@ -13,6 +14,7 @@
 #include "core/session.h"
 #include "data/batch_statement.h"
 #include "data/dialect.h"
+#include "data/schema_tables.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
@@ -613,6 +615,145 @@ private:
     QuickAdd m_quickAdd;
     QString m_name;
     BatchStatement m_lookUp;
+// The one statement that lists the titles a title search finds, with the grid's columns; the
+// searches by part of a name go through the same substring indexes as the program.
+QString titleSearchFloor(Database& db, TitleSearchField field, const QString& text,
+                         Params& params) {
+    const auto contains = [&](const char* table, const char* alias, const QString& placeholder,
+                              const QString& term) {
+        return containsCondition(db, schemaSubstringColumn(QString::fromLatin1(table)),
+                                 QString::fromLatin1(alias), placeholder, term, params);
+    };
+    QString where;
+    bool ordered = true;
+    switch (field) {
+    case TitleSearchField::Title:
+        where = contains("bib_titulo", "t", QStringLiteral("p"), NormalizeText(text));
+        break;
+    case TitleSearchField::Author:
+        where = QStringLiteral("t.CodigoTitulo in (select ta.CodigoTitulo from bib_autortitulo ta "
+                               "join bib_autor a on a.CodigoAutor = ta.CodigoAutor where %1)")
+                    .arg(contains("bib_autor", "a", QStringLiteral("p"), NormalizeText(text)));
+        break;
+    case TitleSearchField::Subject: {
+        QStringList titlesOfTerm;
+        const QStringList terms = NormalizeText(text).split(QLatin1Char('+'));
+        for (int i = 0; i < terms.size(); ++i)
+            titlesOfTerm << QStringLiteral("select ta.CodigoTitulo from bib_assuntotitulo ta join "
+                                           "bib_assunto a on a.CodigoAssunto = ta.CodigoAssunto "
+                                           "where %1")
+                                .arg(contains("bib_assunto", "a", QStringLiteral("p%1").arg(i),
+                                              terms[i].trimmed()));
+        where = QStringLiteral("t.CodigoTitulo in (%1)")
+                    .arg(titlesOfTerm.join(QStringLiteral(" intersect ")));
+        break;
+    }
+    case TitleSearchField::AccessionNumber:
+        params.insert(QStringLiteral("p"), text.toInt());
+        where = QStringLiteral("t.CodigoTitulo = (select e.CodigoTitulo from bib_exemplar e where "
+                               "e.CodigoTombo = :p)");
+        break;
+    case TitleSearchField::ClassificationArea:
+        params.insert(QStringLiteral("p"), text);
+        where = QStringLiteral("t.CodigoArea in (select a.CodigoArea from bib_area a where "
+                               "a.CodigoHierarquico = :p)");
+        ordered = false;
+        break;
+    default:
+        throw ProbeError(QStringLiteral("pesquisa de títulos sem piso"));
+    }
+    return QStringLiteral("select t.CodigoTitulo, t.Titulo, t.NumeroTitulo, tp.Descricao, "
+                          "ar.CodigoHierarquico, t.Cutter from bib_titulo t left join "
+                          "bib_tipotitulo tp on tp.CodigoTipoTitulo = t.CodigoTipoTitulo left join "
+                          "bib_area ar on ar.CodigoArea = t.CodigoArea where ") +
+           where + (ordered ? QStringLiteral(" order by t.Titulo, t.Cutter") : QString());
+}
+
+// What is typed for a search on one field, taken from a title in the middle of the catalogue so
+// that a library of any size finds a few titles: part of its title or of an author's name, the
+// first words of two of its subjects joined with "+", an accession number, its classification.
+QString sampleSearchText(Database& db, TitleSearchField field) {
+    const int titles = db.scalar(QStringLiteral("select count(*) from bib_titulo")).toInt();
+    const QVariant middle =
+        db.scalar(QStringLiteral("select CodigoTitulo from bib_titulo order by CodigoTitulo "
+                                 "limit 1 offset :half"),
+                  {{QStringLiteral("half"), titles / 2}});
+    expect(!middle.isNull(), "catálogo vazio");
+    const Params title{{QStringLiteral("t"), middle}};
+    QString text;
+    switch (field) {
+    case TitleSearchField::Title:
+        // "O CAMINHO ABERTO 100933" gives "CAMINHO ABERTO 1009".
+        text = db.scalar(QStringLiteral("select TituloFiltrado from bib_titulo where "
+                                        "CodigoTitulo = :t"),
+                         title)
+                   .toString()
+                   .section(QLatin1Char(' '), 1);
+        text.chop(2);
+        break;
+    case TitleSearchField::Author:
+        text = db.scalar(QStringLiteral("select min(a.NomeAutorFiltrado) from bib_autortitulo ta "
+                                        "join bib_autor a on a.CodigoAutor = ta.CodigoAutor "
+                                        "where ta.CodigoTitulo = :t"),
+                         title)
+                   .toString();
+        text.chop(2);
+        break;
+    case TitleSearchField::Subject: {
+        const QVariant twoSubjects = db.scalar(
+            QStringLiteral("select min(CodigoTitulo) from (select CodigoTitulo from "
+                           "bib_assuntotitulo where CodigoTitulo >= :t group by CodigoTitulo "
+                           "having count(distinct CodigoAssunto) > 1) x"),
+            title);
+        QStringList words;
+        db.forEach(QStringLiteral("select a.DescricaoFiltrada from bib_assuntotitulo ta join "
+                                  "bib_assunto a on a.CodigoAssunto = ta.CodigoAssunto where "
+                                  "ta.CodigoTitulo = :t order by a.CodigoAssunto"),
+                   {{QStringLiteral("t"), twoSubjects}}, [&](const QSqlRecord& subject) {
+                       words << subject.value(0).toString().section(QLatin1Char(' '), 0, 0);
+                   });
+        text = words.join(QStringLiteral(" + "));
+        break;
+    }
+    case TitleSearchField::AccessionNumber:
+        text = db.scalar(QStringLiteral("select min(CodigoTombo) from bib_exemplar where "
+                                        "CodigoTitulo >= :t"),
+                         title)
+                   .toString();
+        break;
+    case TitleSearchField::ClassificationArea:
+        text = db.scalar(QStringLiteral("select ar.CodigoHierarquico from bib_titulo t join "
+                                        "bib_area ar on ar.CodigoArea = t.CodigoArea where "
+                                        "t.CodigoTitulo = :t"),
+                         title)
+                   .toString();
+        break;
+    default:
+        break;
+    }
+    expect(!text.trimmed().isEmpty(), "texto de pesquisa de títulos não encontrado");
+    return text;
+}
+
+// "Pesquisar" of the title window on one field, every title found read into the grid's rows.
+class TitleSearchProbe : public Probe {
+public:
+    TitleSearchProbe(BenchContext& c, TitleSearchField field)
+        : m_search(c.session), m_field(field), m_text(sampleSearchText(c.session.BASE, field)),
+          m_floor(c.session.BASE, titleSearchFloor(c.session.BASE, field, m_text, m_params)) {}
+
+    void run() override {
+        const std::optional<QList<TitleRow>> rows = m_search.run(m_field, m_text);
+        expect(rows && !rows->isEmpty(), "nenhum título encontrado");
+    }
+    void floor() override { expect(drain(m_floor.run(m_params)) > 0, "nenhum título no piso"); }
+
+private:
+    TitleSearch m_search;
+    TitleSearchField m_field;
+    QString m_text;
+    Params m_params;
+    BatchStatement m_floor;
 };
 
 const QString loanColumns = QStringLiteral(
@@ -896,6 +1037,14 @@ std::vector<Operation> benchOperations() {
         operation<NewCopyProbe>("new copy numbered and saved"),
         operation<ReplicateTitleProbe>("replicate a title with its lists"),
         operation<QuickAddExistingAuthorProbe>("quick-add of a registered author"),
+        operation<TitleSearchProbe>("title search by part of a title", TitleSearchField::Title),
+        operation<TitleSearchProbe>("title search by author", TitleSearchField::Author),
+        operation<TitleSearchProbe>("title search by subjects joined with +",
+                                    TitleSearchField::Subject),
+        operation<TitleSearchProbe>("title search by accession number",
+                                    TitleSearchField::AccessionNumber),
+        operation<TitleSearchProbe>("title search by classification",
+                                    TitleSearchField::ClassificationArea),
     };
 }
 

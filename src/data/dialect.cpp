@@ -1,5 +1,6 @@
 #include "data/dialect.h"
 
+#include "data/database.h"
 #include "data/postgres_dialect.h"
 #include "data/sqlite_dialect.h"
 
@@ -53,6 +54,20 @@ QVariant Dialect::bindable(const QVariant& value) const {
     default:
         return value;
     }
+}
+
+QString containsCondition(Database& db, const SubstringColumn& column, const QString& alias,
+                          const QString& placeholder, const QString& term, QVariantMap& params) {
+    params.insert(placeholder, QLatin1Char('%') + term + QLatin1Char('%'));
+    const QString comparison =
+        QStringLiteral("%1.%2 like :%3").arg(alias, column.column, placeholder);
+    const QString indexPlaceholder = placeholder + QStringLiteral("_index");
+    const SubstringNarrowing narrowing =
+        db.dialect().substringNarrowing(column, alias, indexPlaceholder, term);
+    if (narrowing.condition.isEmpty() || !db.dialect().hasSubstringIndex(db, column))
+        return comparison;
+    params.insert(indexPlaceholder, narrowing.value);
+    return narrowing.condition + QStringLiteral(" and ") + comparison;
 }
 
 QString canonicalDateTimeText(const QDateTime& moment) {

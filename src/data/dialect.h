@@ -12,6 +12,21 @@ namespace nuvo {
 
 class Database;
 
+// A search-key column that titles are looked up by any part of ("%text%"), on a table keyed by
+// one integer column.
+struct SubstringColumn {
+    QString table;
+    QString key;
+    QString column;
+};
+
+// What narrows a "%text%" search through a substring index: a condition on the searched rows, and
+// the value its placeholder takes.
+struct SubstringNarrowing {
+    QString condition;
+    QVariant value;
+};
+
 // What differs between the embedded database and the shared server. Statements elsewhere are
 // written once in the SQL both understand, helped by a few functions every connection has:
 //   getdate()              the database clock (audit rows);
@@ -60,6 +75,19 @@ public:
     // Statements that prepare what drawKeyQuery needs for such a key; safe to run again.
     virtual QStringList keySupport(const QString& table, const QString& column) const;
 
+    // An index that serves "column like '%text%'" without reading every row. Made when this
+    // database can have one (filled from the rows already stored, and kept in step with every
+    // later change); nothing happens otherwise, and searches then read every row. Safe to run
+    // again.
+    virtual void createSubstringIndex(Database& db, const SubstringColumn& column) const = 0;
+    virtual bool hasSubstringIndex(Database& db, const SubstringColumn& column) const = 0;
+    // A condition on the rows of `alias` that the column's index answers, true of every row whose
+    // column contains `term` as "like '%term%'" compares it, and maybe of a few more; its value is
+    // bound to `placeholder`. Empty when the index cannot serve that term.
+    virtual SubstringNarrowing substringNarrowing(const SubstringColumn& column,
+                                                  const QString& alias, const QString& placeholder,
+                                                  const QString& term) const = 0;
+
     // Statement that makes a per-connection temporary table from a column list.
     virtual QString createTemporaryTable(const QString& name, const QString& columns) const = 0;
     // Statement that drops this connection's temporary table of that name, if any; a permanent
@@ -69,6 +97,13 @@ public:
     // A value as the backend stores it: days and moments in one canonical form, flags as 0/1.
     QVariant bindable(const QVariant& value) const;
 };
+
+// "alias.column like :placeholder" with '%term%' over a search key. Where the database has a
+// substring index that serves the term, the rows are first narrowed through it (its value bound
+// as placeholder + "_index"); the comparison itself stays, so the rows found are the same either
+// way.
+QString containsCondition(Database& db, const SubstringColumn& column, const QString& alias,
+                          const QString& placeholder, const QString& term, QVariantMap& params);
 
 // Reading back what the embedded database keeps as text.
 QDate asDate(const QVariant& value);

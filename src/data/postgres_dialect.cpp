@@ -78,6 +78,43 @@ QStringList PostgresDialect::columnsOf(Database& db, const QString& table) const
     return names;
 }
 
+namespace {
+
+QString trigramIndex(const SubstringColumn& column) {
+    return QStringLiteral("ix_%1_%2_trgm").arg(column.table.toLower(), column.column.toLower());
+}
+
+} // namespace
+
+// The trigram operator class works on text, not on the case-insensitive type: the index is on the
+// column read as text and answers "ilike", which compares as that type's "like" does.
+void PostgresDialect::createSubstringIndex(Database& db, const SubstringColumn& column) const {
+    if (db.scalar(QStringLiteral("select count(*) from pg_extension where extname = 'pg_trgm'"))
+            .toInt() == 0)
+        return;
+    db.exec(QStringLiteral("create index if not exists %1 on %2 using gin "
+                           "((cast(%3 as text)) gin_trgm_ops)")
+                .arg(trigramIndex(column), column.table, column.column));
+}
+
+bool PostgresDialect::hasSubstringIndex(Database& db, const SubstringColumn& column) const {
+    return db.scalar(QStringLiteral("select count(*) from pg_indexes where schemaname = "
+                                    "current_schema() and indexname = :name"),
+                     {{QStringLiteral("name"), trigramIndex(column)}})
+               .toInt() > 0;
+}
+
+SubstringNarrowing PostgresDialect::substringNarrowing(const SubstringColumn& column,
+                                                       const QString& alias,
+                                                       const QString& placeholder,
+                                                       const QString& term) const {
+    // Below three characters the index has no trigram to look up and would read all of itself.
+    if (term.size() < 3)
+        return {};
+    return {QStringLiteral("cast(%1.%2 as text) ilike :%3").arg(alias, column.column, placeholder),
+            QLatin1Char('%') + term + QLatin1Char('%')};
+}
+
 QString PostgresDialect::createTemporaryTable(const QString& name, const QString& columns) const {
     return QStringLiteral("create temporary table %1 (%2)").arg(name, expandDdl(columns));
 }

@@ -51,7 +51,9 @@ void createServerFunctions(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return;
     db.exec(QStringLiteral("create extension if not exists citext"));
-    db.exec(QStringLiteral("create extension if not exists pg_trgm"));
+    // Trigrams only speed up searches by part of a name: a login that may not add the extension
+    // still gets a working library, searched without the index.
+    db.tryExecute(QStringLiteral("create extension if not exists pg_trgm"));
     db.exec(QStringLiteral(
         "create or replace function getdate() returns timestamp(3) language sql stable as "
         "$$ select localtimestamp(3) $$"));
@@ -238,6 +240,8 @@ void updateSchema(Database& db) {
     }
     for (const QString& index : schemaIndexes())
         db.exec(index);
+    for (const SubstringColumn& column : schemaSubstringColumns())
+        dialect.createSubstringIndex(db, column);
     insertReferenceRows(db);
 }
 

@@ -1,5 +1,7 @@
 #include "data/schema_tables.h"
 
+#include <algorithm>
+
 namespace nuvo {
 
 const std::vector<TableDefinition>& schemaTables() {
@@ -465,6 +467,22 @@ const std::vector<QString>& schemaIndexes() {
         "create index if not exists ix_autortitulo_titulo on bib_autortitulo (CodigoTitulo)",
         "create index if not exists ix_assuntotitulo_titulo on bib_assuntotitulo (CodigoTitulo)",
         "create index if not exists ix_editoratitulo_titulo on bib_editoratitulo (CodigoTitulo)",
+        // The title searches go from an author, publisher, subject, collection, area, type,
+        // number or ISBN to its titles; the lists of links hold the title's key in the index.
+        "create index if not exists ix_autortitulo_autor on bib_autortitulo "
+        "(CodigoAutor, CodigoTitulo)",
+        "create index if not exists ix_editoratitulo_editora on bib_editoratitulo "
+        "(CodigoEditora, CodigoTitulo)",
+        "create index if not exists ix_assuntotitulo_assunto on bib_assuntotitulo "
+        "(CodigoAssunto, CodigoTitulo)",
+        "create index if not exists ix_exemplarassunto_assunto on bib_exemplarassunto "
+        "(CodigoAssunto, CodigoTitulo)",
+        "create index if not exists ix_titulo_colecao on bib_titulo (CodigoColecao)",
+        "create index if not exists ix_titulo_area on bib_titulo (CodigoArea)",
+        "create index if not exists ix_titulo_tipo on bib_titulo (CodigoTipoTitulo)",
+        "create index if not exists ix_titulo_numero on bib_titulo (NumeroTitulo)",
+        "create index if not exists ix_exemplar_issn on bib_exemplar (ISSN_ISBN)",
+        "create index if not exists ix_area_hierarquico on bib_area (CodigoHierarquico)",
         "create index if not exists ix_matric_aluno on matric (cod_alu, ano)",
         "create index if not exists ix_alu_nome on alu (nome_sem_acento)",
         "create index if not exists ix_carteira on alu_carteira (carteira)",
@@ -472,6 +490,23 @@ const std::vector<QString>& schemaIndexes() {
         "create index if not exists ix_atestado_aluno on Atestado (cod_alu)",
     };
     return indexes;
+}
+
+const std::vector<SubstringColumn>& schemaSubstringColumns() {
+    static const std::vector<SubstringColumn> columns = {
+        {"bib_titulo", "CodigoTitulo", "TituloFiltrado"},
+        {"bib_autor", "CodigoAutor", "NomeAutorFiltrado"},
+        {"bib_editora", "CodigoEditora", "NomeEditoraFiltrado"},
+        {"bib_colecao", "CodigoColecao", "DescricaoFiltrada"},
+        {"bib_assunto", "CodigoAssunto", "DescricaoFiltrada"},
+    };
+    return columns;
+}
+
+const SubstringColumn& schemaSubstringColumn(const QString& table) {
+    const std::vector<SubstringColumn>& columns = schemaSubstringColumns();
+    return *std::find_if(columns.begin(), columns.end(),
+                         [&](const SubstringColumn& column) { return column.table == table; });
 }
 
 } // namespace nuvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/dialect.h"
+
 #include <QString>
 #include <vector>
 
@@ -15,5 +17,10 @@ struct TableDefinition {
 const std::vector<TableDefinition>& schemaTables();
 // Indexes and the other statements that follow the tables; each is safe to run again.
 const std::vector<QString>& schemaIndexes();
+// The search keys that titles are found by any part of: each gets a substring index where the
+// database can have one.
+const std::vector<SubstringColumn>& schemaSubstringColumns();
+// The one of a table among them.
+const SubstringColumn& schemaSubstringColumn(const QString& table);
 
 } // namespace nuvo

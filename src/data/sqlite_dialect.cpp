@@ -146,6 +146,86 @@ QStringList SqliteDialect::columnsOf(Database& db, const QString& table) const {
     return names;
 }
 
+namespace {
+
+// A full-text table of trigrams of one column, keyed by the row's key.
+QString trigramTable(const SubstringColumn& column) {
+    return QStringLiteral("%1_%2_trigrams").arg(column.table.toLower(), column.column.toLower());
+}
+
+// SQLite built without FTS5, or older than 3.34, has no trigram tokenizer.
+bool trigramsSupported(Database& db) {
+    if (!db.tryExecute(QStringLiteral("create virtual table if not exists temp.nuvo_trigram_probe "
+                                      "using fts5(x, tokenize = 'trigram')")))
+        return false;
+    db.exec(QStringLiteral("drop table temp.nuvo_trigram_probe"));
+    return true;
+}
+
+} // namespace
+
+void SqliteDialect::createSubstringIndex(Database& db, const SubstringColumn& column) const {
+    const QString index = trigramTable(column);
+    const QStringList triggers = {index + QStringLiteral("_insert"),
+                                  index + QStringLiteral("_update"),
+                                  index + QStringLiteral("_delete")};
+    const QString countObjects = QStringLiteral(
+        "select count(*) from sqlite_master where name in (:insert, :update, :delete)");
+    const Params names = {{QStringLiteral("insert"), triggers.at(0)},
+                          {QStringLiteral("update"), triggers.at(1)},
+                          {QStringLiteral("delete"), triggers.at(2)}};
+    // Every start runs this: an index already in place costs one look.
+    if (tableExists(db, index) && db.scalar(countObjects, names).toInt() == triggers.size())
+        return;
+    if (!trigramsSupported(db))
+        return;
+    // The write lock keeps other desks from writing rows between the fill and the triggers.
+    Transaction transaction(db);
+    if (!tableExists(db, index))
+        db.exec(QStringLiteral("create virtual table %1 using fts5(%2, tokenize = 'trigram')")
+                    .arg(index, column.column));
+    // Without every trigger (a new index, a table made again) rows may have changed unseen.
+    if (db.scalar(countObjects, names).toInt() < triggers.size()) {
+        db.exec(QStringLiteral("delete from %1").arg(index));
+        db.exec(QStringLiteral("insert into %1 (rowid, %2) select %3, %2 from %4")
+                    .arg(index, column.column, column.key, column.table));
+    }
+    // An insert that replaces a row of the same key does not fire the delete trigger.
+    db.exec(QStringLiteral("create trigger if not exists %1 after insert on %2 begin "
+                           "delete from %3 where rowid = new.%4; "
+                           "insert into %3 (rowid, %5) values (new.%4, new.%5); end")
+                .arg(triggers.at(0), column.table, index, column.key, column.column));
+    db.exec(QStringLiteral("create trigger if not exists %1 after update of %4, %5 on %2 begin "
+                           "delete from %3 where rowid = old.%4; "
+                           "insert into %3 (rowid, %5) values (new.%4, new.%5); end")
+                .arg(triggers.at(1), column.table, index, column.key, column.column));
+    db.exec(QStringLiteral("create trigger if not exists %1 after delete on %2 begin "
+                           "delete from %3 where rowid = old.%4; end")
+                .arg(triggers.at(2), column.table, index, column.key));
+    transaction.commit();
+}
+
+bool SqliteDialect::hasSubstringIndex(Database& db, const SubstringColumn& column) const {
+    return tableExists(db, trigramTable(column));
+}
+
+SubstringNarrowing SqliteDialect::substringNarrowing(const SubstringColumn& column,
+                                                     const QString& alias,
+                                                     const QString& placeholder,
+                                                     const QString& term) const {
+    // A trigram index finds nothing shorter than a trigram, and "%" or "_" typed inside the term
+    // are wildcards of the comparison that the index would take as plain characters.
+    if (term.size() < 3 || term.contains(QLatin1Char('%')) || term.contains(QLatin1Char('_')))
+        return {};
+    QString phrase = term;
+    phrase.replace(QLatin1Char('"'), QLatin1String(""
+                                                   ""));
+    const QString index = trigramTable(column);
+    return {QStringLiteral("%1.%2 in (select rowid from %3 where %3 match :%4)")
+                .arg(alias, column.key, index, placeholder),
+            QLatin1Char('"') + phrase + QLatin1Char('"')};
+}
+
 QString SqliteDialect::createTemporaryTable(const QString& name, const QString& columns) const {
     return QStringLiteral("create temporary table %1 (%2)").arg(name, expandDdl(columns));
 }

@@ -36,6 +36,11 @@ public:
 
     bool tableExists(Database& db, const QString& table) const override;
     QStringList columnsOf(Database& db, const QString& table) const override;
+    void createSubstringIndex(Database& db, const SubstringColumn& column) const override;
+    bool hasSubstringIndex(Database& db, const SubstringColumn& column) const override;
+    SubstringNarrowing substringNarrowing(const SubstringColumn& column, const QString& alias,
+                                          const QString& placeholder,
+                                          const QString& term) const override;
     QString createTemporaryTable(const QString& name, const QString& columns) const override;
     QString dropTemporaryTable(const QString& name) const override;
 };

@@ -205,6 +205,8 @@ TEST_F(SchemaTest, FileWithTheProgramsOwnCollationIsRebuiltInPlace) {
         }
         for (const QString& index : schemaIndexes())
             old.exec(index);
+        for (const SubstringColumn& column : schemaSubstringColumns())
+            old.dialect().createSubstringIndex(old, column);
         insertReferenceRows(old);
         old.exec("create view autores_vistos as select Nome from bib_autor");
         for (const char* login : {"JOÃO", "maria", "ZÉ"})
