@@ -615,6 +615,8 @@ private:
     QuickAdd m_quickAdd;
     QString m_name;
     BatchStatement m_lookUp;
+};
+
 // The one statement that lists the titles a title search finds, with the grid's columns; the
 // searches by part of a name go through the same substring indexes as the program.
 QString titleSearchFloor(Database& db, TitleSearchField field, const QString& text,
