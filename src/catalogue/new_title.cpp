@@ -1,61 +1,11 @@
 #include "catalogue/new_title.h"
 
-#include "common/text_routines.h"
 #include "core/session.h"
 #include "data/key_allocator.h"
 
 namespace nuvo {
 
-NewTitle::NewTitle(Session& session) : m_session(session), m_db(session.BASE) {}
-
-std::optional<TitleCheck> NewTitle::failedCheck(const TitleValues& title) {
-    static const QList<TitleCheck> checks = {
-        {QStringLiteral("CodigoTipoTitulo"), QStringLiteral("Tipo do Título não Definido!")},
-        {QStringLiteral("Titulo"), QStringLiteral("Título em Branco!")},
-        {QStringLiteral("CodigoArea"), QStringLiteral("Classificação (Área) nao Definido!")},
-        {QStringLiteral("CodigoIdiomaAtual"), QStringLiteral("Idioma atual não selecionado!")},
-        {QStringLiteral("CodigoIdiomaOrigem"), QStringLiteral("Idioma original não selecionado!")},
-    };
-    for (const TitleCheck& check : checks) {
-        const QVariant value = title.value(check.column);
-        if (value.isNull() || value.toString().trimmed().isEmpty())
-            return check;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> NewTitle::save(TitleValues& title) {
-    if (const auto failed = failedCheck(title)) {
-        m_session.prompter().show(failed->message, QStringLiteral("Alerta"), MessageIcon::Warning);
-        return std::nullopt;
-    }
-    Params values = title;
-    values.insert(QStringLiteral("TituloFiltrado"),
-                  NormalizeText(title.value(QStringLiteral("Titulo")).toString()));
-    int number = 0;
-    const int key = store(
-        [&](int codigoTitulo, int numeroTitulo) {
-            values.insert(QStringLiteral("CodigoTitulo"), codigoTitulo);
-            values.insert(QStringLiteral("NumeroTitulo"), numeroTitulo);
-            number = numeroTitulo;
-            m_db.execute(
-                QStringLiteral("insert into bib_titulo (CodigoTitulo, NumeroTitulo, "
-                               "CodigoTipoTitulo, Titulo, TituloFiltrado, TituloOriginal, "
-                               "CodigoArea, Cutter, CodigoIdiomaAtual, CodigoIdiomaOrigem, "
-                               "CodigoColecao, Volume, NumeroEdicao, AnoEdicao, DescricaoFisica, "
-                               "Notas, Observacao, cor1, cor2) values (:CodigoTitulo, "
-                               ":NumeroTitulo, :CodigoTipoTitulo, :Titulo, :TituloFiltrado, "
-                               ":TituloOriginal, :CodigoArea, :Cutter, :CodigoIdiomaAtual, "
-                               ":CodigoIdiomaOrigem, :CodigoColecao, :Volume, :NumeroEdicao, "
-                               ":AnoEdicao, :DescricaoFisica, :Notas, :Observacao, :cor1, :cor2)"),
-                values);
-        },
-        title.value(QStringLiteral("NumeroTitulo")).toInt());
-    title.insert(QStringLiteral("CodigoTitulo"), key);
-    title.insert(QStringLiteral("NumeroTitulo"), number);
-    title.insert(QStringLiteral("TituloFiltrado"), values.value(QStringLiteral("TituloFiltrado")));
-    return key;
-}
+NewTitle::NewTitle(Session& session) : m_db(session.BASE) {}
 
 int NewTitle::store(const std::function<void(int, int)>& insert, int numeroTitulo) {
     KeyAllocator keys(m_db);

@@ -2,38 +2,17 @@
 
 #include "data/database.h"
 
-#include <QString>
-#include <QVariantMap>
 #include <functional>
-#include <optional>
 
 namespace nuvo {
 
 class Session;
 
-// A title's columns as the title window edits them, by column name (`Titulo`, `CodigoArea`...).
-using TitleValues = QVariantMap;
-
-// A check a title failed: the column to focus and the message shown.
-struct TitleCheck {
-    QString column;
-    QString message;
-};
-
-// Saving a title that is still being inserted, so that its lists, copies and cover have a title
-// key to refer to before the operator confirms the whole title.
+// The key and the public number of a new title: TitleRecords saves a title typed in the window,
+// TitleReplication a copy of one.
 class NewTitle {
 public:
     explicit NewTitle(Session& session);
-
-    // The first check the title fails, in the order the window checks them; none when it passes.
-    static std::optional<TitleCheck> failedCheck(const TitleValues& title);
-
-    // Checks the title (showing the failed check's message and returning none), then stores it
-    // with a fresh key and, when it has none yet, the next title number. `TituloFiltrado` is
-    // rebuilt from `Titulo`. On success the key, the number and the search key are written back
-    // into `title`, and the key is returned.
-    std::optional<int> save(TitleValues& title);
 
     // Stores one new title through `insert`, which receives the key and the title number to
     // write; `numeroTitulo` keeps a number already given, 0 draws the next one. Runs inside the
@@ -42,7 +21,6 @@ public:
               int numeroTitulo = 0);
 
 private:
-    Session& m_session;
     Database& m_db;
 };
 

@@ -42,7 +42,7 @@ enum class ReserveStep {
 // the grids show, and adding, changing and removing rows. A row that fails its check is not
 // stored: the check's message is shown and the window keeps the row pending on the list's page
 // (pageCaption) so that the operator picks a value or cancels it. A failed statement throws
-// DatabaseError. The title must already be stored (NewTitle saves one still being inserted).
+// DatabaseError. The title must already be stored (TitleRecords saves one still being inserted).
 class TitleLists {
 public:
     explicit TitleLists(Session& session);

@@ -1,8 +1,9 @@
 #include "catalogue/title_record.h"
 
+#include "catalogue/new_title.h"
+
 #include "common/text_routines.h"
 #include "core/session.h"
-#include "data/key_allocator.h"
 #include "shell/activity_log.h"
 
 #include <QStringList>
@@ -146,12 +147,6 @@ std::optional<TitleRefusal> TitleRecords::save(TitleRecord& title,
 
     if (title.isNew()) {
         Transaction transaction(db);
-        // The public number follows the highest one, read while this desk holds the write.
-        if (!isChosen(title.NumeroTitulo))
-            params.insert(QStringLiteral("NumeroTitulo"),
-                          db.scalar(QStringLiteral("select coalesce(max(NumeroTitulo), 0) + 1 "
-                                                   "from bib_titulo"))
-                              .toInt());
         QStringList holders;
         for (const QString& column : columns)
             holders << QLatin1Char(':') + column;
@@ -159,14 +154,18 @@ std::optional<TitleRefusal> TitleRecords::save(TitleRecord& title,
             QStringLiteral("insert into bib_titulo (CodigoTitulo, TituloFiltrado, %1) values "
                            "(:CodigoTitulo, :TituloFiltrado, %2)")
                 .arg(columns.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
-        const int key = KeyAllocator(db).insert(
-            QStringLiteral("bib_titulo"), QStringLiteral("CodigoTitulo"), [&](int k) {
-                params.insert(QStringLiteral("CodigoTitulo"), k);
+        int number = 0;
+        const int key = NewTitle(m_session).store(
+            [&](int codigoTitulo, int numeroTitulo) {
+                params.insert(QStringLiteral("CodigoTitulo"), codigoTitulo);
+                params.insert(QStringLiteral("NumeroTitulo"), numeroTitulo);
+                number = numeroTitulo;
                 db.execute(sql, params);
-            });
+            },
+            isChosen(title.NumeroTitulo) ? title.NumeroTitulo.toInt() : 0);
         transaction.commit();
         title.CodigoTitulo = key;
-        title.NumeroTitulo = params.value(QStringLiteral("NumeroTitulo"));
+        title.NumeroTitulo = number;
         return std::nullopt;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/new_title.h"
+#include "catalogue/title_record.h"
 #include "support/session_fixture.h"
 
 namespace nuvo::test {
@@ -25,29 +25,30 @@ protected:
     }
 
     // A complete title as the window would save it.
-    static TitleValues describedTitle(const QString& titulo) {
-        return {{"CodigoTipoTitulo", 1},
-                {"Titulo", titulo},
-                {"TituloOriginal", titulo},
-                {"CodigoArea", 1},
-                {"CodigoIdiomaAtual", 1},
-                {"CodigoIdiomaOrigem", 1},
-                {"Cutter", "M514r"},
-                {"Volume", "2"},
-                {"NumeroEdicao", "3"},
-                {"AnoEdicao", "1998"},
-                {"DescricaoFisica", "120 p."},
-                {"Observacao", "Doação"},
-                {"Notas", "Primeira edição"},
-                {"cor1", "#ff0000"},
-                {"cor2", "#0000ff"}};
+    static TitleRecord describedTitle(const QString& titulo) {
+        TitleRecord t;
+        t.CodigoTipoTitulo = 1;
+        t.Titulo = titulo;
+        t.TituloOriginal = titulo;
+        t.CodigoArea = 1;
+        t.CodigoIdiomaAtual = 1;
+        t.CodigoIdiomaOrigem = 1;
+        t.Cutter = "M514r";
+        t.Volume = "2";
+        t.NumeroEdicao = "3";
+        t.AnoEdicao = "1998";
+        t.DescricaoFisica = "120 p.";
+        t.Observacao = "Doação";
+        t.Notas = "Primeira edição";
+        t.cor1 = "#ff0000";
+        t.cor2 = "#0000ff";
+        return t;
     }
 
     int storedTitle(const QString& titulo) {
-        TitleValues values = describedTitle(titulo);
-        const auto key = NewTitle(session()).save(values);
-        EXPECT_TRUE(key.has_value());
-        return key.value_or(0);
+        TitleRecord title = describedTitle(titulo);
+        EXPECT_EQ(TitleRecords(session()).save(title, std::nullopt), std::nullopt);
+        return title.CodigoTitulo.toInt();
     }
 
     // An authority entry: `table` (key, name column) with the given key and name.

@@ -222,39 +222,47 @@ TEST_F(TitleListsTest, ReservingACopyDependsOnItsStatusAndQueue) {
 // The step the lists, the copies and the cover take before a title being inserted has a key.
 TEST_F(TitleListsTest, ANewTitleIsCheckedThenNumbered) {
     struct Missing {
-        const char* column;
+        void (*blank)(TitleRecord&);
+        TitleBox box;
         const char* message;
     };
     const QList<Missing> checks = {
-        {"CodigoTipoTitulo", "Tipo do Título não Definido!"},
-        {"Titulo", "Título em Branco!"},
-        {"CodigoArea", "Classificação (Área) nao Definido!"},
-        {"CodigoIdiomaAtual", "Idioma atual não selecionado!"},
-        {"CodigoIdiomaOrigem", "Idioma original não selecionado!"},
+        {[](TitleRecord& t) { t.CodigoTipoTitulo = QVariant(); }, TitleBox::MaterialType,
+         "Tipo do Título não Definido!"},
+        {[](TitleRecord& t) { t.Titulo = "  "; }, TitleBox::Title, "Título em Branco!"},
+        {[](TitleRecord& t) { t.CodigoArea = QVariant(); }, TitleBox::Area,
+         "Classificação (Área) nao Definido!"},
+        {[](TitleRecord& t) { t.CodigoIdiomaAtual = QVariant(); }, TitleBox::CurrentLanguage,
+         "Idioma atual não selecionado!"},
+        {[](TitleRecord& t) { t.CodigoIdiomaOrigem = QVariant(); }, TitleBox::SourceLanguage,
+         "Idioma original não selecionado!"},
     };
-    NewTitle titles(session());
+    TitleRecords titles(session());
     for (const Missing& m : checks) {
-        TitleValues values = describedTitle("Viagem");
-        values.insert(m.column, m.column == QString("Titulo") ? QVariant("  ") : QVariant());
+        TitleRecord values = describedTitle("Viagem");
+        m.blank(values);
         prompts().clearShown();
-        EXPECT_FALSE(titles.save(values));
+        const std::optional<TitleRefusal> refusal = titles.save(values, std::nullopt);
+        ASSERT_TRUE(refusal);
         EXPECT_EQ(prompts().lastText(), QString::fromUtf8(m.message));
-        EXPECT_EQ(NewTitle::failedCheck(values)->column, m.column);
-        EXPECT_FALSE(values.contains("CodigoTitulo"));
+        EXPECT_EQ(refusal->box, m.box);
+        EXPECT_TRUE(values.isNew());
     }
     EXPECT_EQ(count("select count(*) from bib_titulo"), 0);
 
-    TitleValues first = describedTitle("Viagem à Lua");
-    ASSERT_EQ(titles.save(first), 1) << "the first title of an empty catalogue";
-    EXPECT_EQ(first.value("NumeroTitulo").toInt(), 1);
-    EXPECT_EQ(first.value("TituloFiltrado").toString(), NormalizeText("Viagem à Lua"));
-    TitleValues numbered = describedTitle("Vaga Música");
-    numbered.insert("NumeroTitulo", 40);
-    ASSERT_EQ(titles.save(numbered), 2);
-    EXPECT_EQ(numbered.value("NumeroTitulo").toInt(), 40) << "a number already given is kept";
-    TitleValues next = describedTitle("Mar Absoluto");
-    ASSERT_EQ(titles.save(next), 3);
-    EXPECT_EQ(next.value("NumeroTitulo").toInt(), 41);
+    TitleRecord first = describedTitle("Viagem à Lua");
+    ASSERT_EQ(titles.save(first, std::nullopt), std::nullopt);
+    EXPECT_EQ(first.CodigoTitulo.toInt(), 1) << "the first title of an empty catalogue";
+    EXPECT_EQ(first.NumeroTitulo.toInt(), 1);
+    TitleRecord numbered = describedTitle("Vaga Música");
+    numbered.NumeroTitulo = 40;
+    ASSERT_EQ(titles.save(numbered, std::nullopt), std::nullopt);
+    EXPECT_EQ(numbered.CodigoTitulo.toInt(), 2);
+    EXPECT_EQ(numbered.NumeroTitulo.toInt(), 40) << "a number already given is kept";
+    TitleRecord next = describedTitle("Mar Absoluto");
+    ASSERT_EQ(titles.save(next, std::nullopt), std::nullopt);
+    EXPECT_EQ(next.CodigoTitulo.toInt(), 3);
+    EXPECT_EQ(next.NumeroTitulo.toInt(), 41);
     EXPECT_EQ(
         m_db->scalar("select TituloFiltrado from bib_titulo where CodigoTitulo = 1").toString(),
         NormalizeText("Viagem à Lua"));
