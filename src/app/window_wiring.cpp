@@ -18,24 +18,10 @@ namespace {
 using E = MenuEntry;
 
 constexpr std::array notBuiltYet{
-    E::PixControl,
-    E::Titles,
-    E::Students,
-    E::Enrolments,
-    E::Teachers,
-    E::Staff,
-    E::Labels,
-    E::CollectionListing,
-    E::Statistics,
-    E::Novelties,
-    E::ReportGenerator,
-    E::SqlConsole,
-    E::StudentImport,
-    E::DuplicateMerge,
-    E::TitlesTool,
-    E::StatisticsTool,
-    E::ReportsTool,
-    E::InventoryTool,
+    E::PixControl,     E::Students,        E::Enrolments,        E::Teachers,
+    E::Staff,          E::Labels,          E::CollectionListing, E::Statistics,
+    E::Novelties,      E::ReportGenerator, E::SqlConsole,        E::StudentImport,
+    E::DuplicateMerge, E::StatisticsTool,  E::ReportsTool,       E::InventoryTool,
 };
 
 } // namespace

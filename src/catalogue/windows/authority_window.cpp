@@ -4,6 +4,7 @@
 #include "core/guarded.h"
 #include "core/session.h"
 #include "ui/record_model.h"
+#include "ui/record_tool_bar.h"
 #include "ui/text_boxes.h"
 
 #include <QCheckBox>
@@ -15,11 +16,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace nuvo {
@@ -27,16 +26,6 @@ namespace nuvo {
 namespace {
 
 const QString iniSection = QStringLiteral("bib");
-
-QToolButton* toolButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setToolTip(QString::fromUtf8(hint));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
-    return button;
-}
 
 } // namespace
 
@@ -57,8 +46,15 @@ AuthorityWindow::AuthorityWindow(Session& session, LastConfirmedCodes& codes, Au
     m_status->setSizeGripEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
+    m_tools = new RecordToolBar(this, QStringLiteral("Confirmar (F9)"));
+    connect(m_tools, &RecordToolBar::insertPressed, this, &AuthorityWindow::insert);
+    connect(m_tools, &RecordToolBar::editPressed, this, &AuthorityWindow::edit);
+    connect(m_tools, &RecordToolBar::deletePressed, this, &AuthorityWindow::remove);
+    connect(m_tools, &RecordToolBar::confirmPressed, this, &AuthorityWindow::confirm);
+    connect(m_tools, &RecordToolBar::cancelPressed, this, &AuthorityWindow::cancel);
+    connect(m_tools, &RecordToolBar::exitPressed, this, &AuthorityWindow::reject);
     layout->addWidget(m_pages, 1);
-    layout->addWidget(makeToolBar());
+    layout->addWidget(m_tools);
     layout->addWidget(m_status);
     resize(m_list.records.fields.size() > 3 ? QSize(620, 560) : QSize(560, 420));
 
@@ -70,7 +66,6 @@ AuthorityWindow::AuthorityWindow(Session& session, LastConfirmedCodes& codes, Au
                 : session.iniValue(iniSection, m_list.searchIniKey, QStringLiteral("0"));
         useSearchField(remembered == QLatin1String("0") ? 0 : 1);
     }
-    lockTools(false);
     if (m_list.listedAtOpen)
         guarded(m_session, [this] { m_model->load(); });
     if (m_model->rowCount() > 0)
@@ -192,49 +187,6 @@ QWidget* AuthorityWindow::makeEditPage() {
     return page;
 }
 
-QWidget* AuthorityWindow::makeToolBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("toolBar"));
-    m_insert = toolButton(bar, "insert", "Incluir", "Incluir Novo Registro (F5)");
-    m_edit = toolButton(bar, "edit", "Editar", "Editar Registro Selecionado (F4)");
-    m_delete = toolButton(bar, "delete", "Excluir", "Excluir Registro Selecionado (F7)");
-    m_confirm = toolButton(bar, "confirm", "Confirmar", "Confirmar (F9)");
-    m_cancel = toolButton(bar, "cancel", "Cancelar", "Cancelar (F12)");
-    m_exit = toolButton(bar, "exit", "Sair", "Sair (Esc)");
-    connect(m_insert, &QToolButton::clicked, this, &AuthorityWindow::insert);
-    connect(m_edit, &QToolButton::clicked, this, &AuthorityWindow::edit);
-    connect(m_delete, &QToolButton::clicked, this, &AuthorityWindow::remove);
-    connect(m_confirm, &QToolButton::clicked, this, &AuthorityWindow::confirm);
-    connect(m_cancel, &QToolButton::clicked, this, &AuthorityWindow::cancel);
-    connect(m_exit, &QToolButton::clicked, this, &AuthorityWindow::reject);
-    // The window sees the keys before the box or grid that has the focus; Esc is the dialog's.
-    const auto key = [this](Qt::Key k, void (AuthorityWindow::*handler)()) {
-        auto* shortcut = new QShortcut(QKeySequence(k), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, handler);
-    };
-    key(Qt::Key_F5, &AuthorityWindow::insert);
-    key(Qt::Key_F4, &AuthorityWindow::edit);
-    key(Qt::Key_F7, &AuthorityWindow::remove);
-    key(Qt::Key_F9, &AuthorityWindow::confirm);
-    key(Qt::Key_F12, &AuthorityWindow::cancel);
-
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QToolButton* button : {m_insert, m_edit, m_delete, m_confirm, m_cancel, m_exit})
-        row->addWidget(button);
-    row->addStretch();
-    return bar;
-}
-
-void AuthorityWindow::lockTools(bool editing) {
-    for (QToolButton* button : {m_insert, m_edit, m_delete, m_exit})
-        button->setEnabled(!editing);
-    for (QToolButton* button : {m_confirm, m_cancel})
-        button->setEnabled(editing);
-}
-
 bool AuthorityWindow::editing() const {
     return m_pages->currentIndex() == 1;
 }
@@ -283,31 +235,31 @@ bool AuthorityWindow::takeBoxes() {
 }
 
 void AuthorityWindow::insert() {
-    if (!m_insert->isEnabled())
+    if (editing())
         return;
     m_row = m_model->appendEmpty();
     m_inserting = true;
     showRow(m_row);
     m_keepInserting->show();
-    lockTools(true);
+    m_tools->setEditing(true);
     m_pages->setCurrentIndex(1);
     m_boxes.first()->setFocus();
 }
 
 void AuthorityWindow::edit() {
-    if (!m_edit->isEnabled() || !m_grid->currentIndex().isValid())
+    if (editing() || !m_grid->currentIndex().isValid())
         return;
     m_row = m_grid->currentIndex().row();
     m_inserting = false;
     showRow(m_row);
     m_keepInserting->hide();
-    lockTools(true);
+    m_tools->setEditing(true);
     m_pages->setCurrentIndex(1);
     m_boxes.first()->setFocus();
 }
 
 void AuthorityWindow::remove() {
-    if (!m_delete->isEnabled() || !m_grid->currentIndex().isValid())
+    if (editing() || !m_grid->currentIndex().isValid())
         return;
     const int row = m_grid->currentIndex().row();
     if (!m_session.prompter().ask(QStringLiteral("Deseja realmente Excluir?"),
@@ -317,7 +269,7 @@ void AuthorityWindow::remove() {
 }
 
 void AuthorityWindow::confirm() {
-    if (!m_confirm->isEnabled())
+    if (!editing())
         return;
     // An edited entry keeps its key; a new one gets it when stored.
     QVariant key = m_inserting ? QVariant() : m_model->keyOf(m_row);
@@ -342,7 +294,7 @@ void AuthorityWindow::confirm() {
 }
 
 void AuthorityWindow::cancel() {
-    if (!m_cancel->isEnabled())
+    if (!editing())
         return;
     m_model->revert();
     leaveEditPage();
@@ -353,7 +305,7 @@ void AuthorityWindow::leaveEditPage() {
     m_row = -1;
     m_inserting = false;
     m_keepInserting->hide();
-    lockTools(false);
+    m_tools->setEditing(false);
     m_pages->setCurrentIndex(0);
     if (row >= 0 && row < m_model->rowCount())
         m_grid->setCurrentIndex(m_model->index(row, 0));

@@ -13,13 +13,13 @@ class QLineEdit;
 class QStackedWidget;
 class QStatusBar;
 class QTableView;
-class QToolButton;
 class QValidator;
 
 namespace nuvo {
 
 class LastConfirmedCodes;
 class RecordModel;
+class RecordToolBar;
 class Session;
 
 // The window of every authority list: a page with the search panel and the read-only grid, a page
@@ -59,9 +59,6 @@ public:
 private:
     QWidget* makeListPage();
     QWidget* makeEditPage();
-    QWidget* makeToolBar();
-    // Editing on: confirm and cancel only; off: the other four.
-    void lockTools(bool editing);
     void showRow(int row);
     // The edit page's boxes into the pending row; false when a box was refused.
     bool takeBoxes();
@@ -85,12 +82,7 @@ private:
     QLineEdit* m_keyBox;
     QList<QWidget*> m_boxes; // per field: QLineEdit, QPlainTextEdit or QCheckBox
     QCheckBox* m_keepInserting;
-    QToolButton* m_insert;
-    QToolButton* m_edit;
-    QToolButton* m_delete;
-    QToolButton* m_confirm;
-    QToolButton* m_cancel;
-    QToolButton* m_exit;
+    RecordToolBar* m_tools;
     QStatusBar* m_status;
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/last_confirmed_codes.h"
 #include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
+#include "catalogue/windows/title_window.h"
 #include "shell/windows/window_registry.h"
 
 #include <utility>
@@ -32,6 +33,10 @@ registerCatalogueWindows(WindowRegistry& registry, Session& session, QWidget* ma
     for (const auto& [entry, authority] : lists)
         registry.add(entry, [&session, codes, authority, mainWindow] {
             AuthorityWindow::open(session, *codes, authority, mainWindow);
+        });
+    for (MenuEntry titles : {E::Titles, E::TitlesTool})
+        registry.add(titles, [&session, codes, &registry, mainWindow] {
+            TitleWindow::open(session, *codes, registry, mainWindow);
         });
     registry.add(E::ClassificationAreas,
                  [&session, mainWindow] { AreaTreeWindow::open(session, mainWindow); });
