@@ -96,6 +96,35 @@ TEST_F(TitleWindowTest, ATitleIsCataloguedFoundEditedAndDeleted) {
     EXPECT_EQ(titles()->model()->rowCount(), 0);
 }
 
+// The copies of the title under the cursor are listed below it; a reserved copy shows the
+// reserved status, and a search by accession number lists only that copy.
+TEST_F(TitleWindowTest, TheCurrentTitlesCopiesAreListed) {
+    m_db->execute("insert into bib_titulo (CodigoTitulo, NumeroTitulo, Titulo, TituloFiltrado, "
+                  "CodigoTipoTitulo, CodigoArea) values (1, 1, 'Sagarana', 'SAGARANA', 1, 3), "
+                  "(2, 2, 'Tutaméia', 'TUTAMEIA', 1, 3)");
+    m_db->execute("insert into bib_localizacao (CodigoLocalizacao, Descricao) values (1, 'Geral')");
+    for (const auto& [tombo, title, number] :
+         {std::tuple{10, 1, 1}, {11, 1, 2}, {12, 1, 3}, {20, 2, 1}})
+        m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar, "
+                      "CodigoLocalizacao) values (:t, :k, :n, 1)",
+                      {{"t", tombo}, {"k", title}, {"n", number}});
+    m_db->execute("insert into bib_reserva (CodigoReserva, DataReserva, CodigoTipoUsuario, "
+                  "CodigoUsuario, CodigoTombo, CodigoTitulo) values (1, :d, 1, 5, 11, 1)",
+                  {{"d", QDate(2026, 12, 1)}});
+    auto* copies = byName<QTableView>(&window(), "copies");
+    searchFor(1, "sagarana");
+    ASSERT_EQ(copies->model()->rowCount(), 3);
+    EXPECT_EQ(copies->model()->index(1, 5).data().toInt(), 11);
+    EXPECT_EQ(copies->model()->index(1, 0).data(Qt::UserRole).toInt(), 3);
+    EXPECT_EQ(copies->model()->index(0, 0).data(Qt::UserRole).toInt(), 1);
+    EXPECT_EQ(copies->model()->index(0, 6).data().toString(), "Geral");
+    searchFor(4, "12");
+    ASSERT_EQ(copies->model()->rowCount(), 1);
+    EXPECT_EQ(copies->model()->index(0, 5).data().toInt(), 12);
+    searchFor(1, "nada disso");
+    EXPECT_EQ(copies->model()->rowCount(), 0);
+}
+
 // The number and accession searches take digits only, and the search field chosen is what the
 // next opening of the window starts with.
 TEST_F(TitleWindowTest, TheSearchFieldIsRememberedAndNumbersAreDigits) {

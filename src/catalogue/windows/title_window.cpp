@@ -1,5 +1,6 @@
 #include "catalogue/windows/title_window.h"
 
+#include "catalogue/windows/copy_grid_model.h"
 #include "catalogue/windows/title_form.h"
 #include "core/guarded.h"
 #include "core/session.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -154,6 +156,19 @@ QWidget* TitleWindow::makeListPage() {
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(TitleGridModel::Titulo, QHeaderView::Stretch);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { edit(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { loadCopies(); });
+
+    m_copies = new CopyGridModel(this);
+    m_copyGrid = new QTableView(page);
+    m_copyGrid->setObjectName(QStringLiteral("copies"));
+    m_copyGrid->setModel(m_copies);
+    m_copyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_copyGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_copyGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_copyGrid->verticalHeader()->hide();
+    m_copyGrid->horizontalHeader()->setSectionResizeMode(CopyGridModel::Descricao,
+                                                         QHeaderView::Stretch);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_searchField);
@@ -162,7 +177,8 @@ QWidget* TitleWindow::makeListPage() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(searchRow);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_grid, 3);
+    layout->addWidget(m_copyGrid, 2);
     return page;
 }
 
@@ -198,8 +214,11 @@ void TitleWindow::search() {
     m_lastSearch = std::make_pair(field, text);
     m_titles->setRows(*rows);
     m_status->showMessage(TitleSearch::statusText(int(rows->size())));
+    // Moving to a title loads its copies; with none listed the copy grid empties.
     if (!rows->isEmpty())
         m_grid->setCurrentIndex(m_titles->index(0, 0));
+    else
+        loadCopies();
 }
 
 void TitleWindow::rerunSearch(int codigoTitulo) {
@@ -207,9 +226,31 @@ void TitleWindow::rerunSearch(int codigoTitulo) {
     if (m_lastSearch)
         rows = TitleSearch(m_session).run(m_lastSearch->first, m_lastSearch->second).value_or(rows);
     m_titles->setRows(rows);
-    for (int r = 0; r < rows.size(); ++r)
-        if (rows.at(r).CodigoTitulo == codigoTitulo)
+    bool listed = false;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows.at(r).CodigoTitulo == codigoTitulo) {
             m_grid->setCurrentIndex(m_titles->index(r, 0));
+            listed = true;
+        }
+    }
+    if (!listed)
+        loadCopies();
+}
+
+void TitleWindow::loadCopies() {
+    CopyListFilter filter;
+    if (m_lastSearch && m_lastSearch->first == TitleSearchField::AccessionNumber) {
+        filter.kind = CopyListFilter::Kind::AccessionNumber;
+        filter.codigoTombo = m_lastSearch->second.toInt();
+    } else if (m_lastSearch && m_lastSearch->first == TitleSearchField::PeriodicalSubject) {
+        filter.kind = CopyListFilter::Kind::PeriodicalSubject;
+        filter.subjectText = m_lastSearch->second;
+    }
+    QList<ListedCopy> copies;
+    const int codigoTitulo = currentTitle();
+    if (codigoTitulo > 0)
+        guarded(m_session, [&] { copies = Copies(m_session).copiesOf(codigoTitulo, filter); });
+    m_copies->setCopies(copies);
 }
 
 int TitleWindow::currentTitle() const {

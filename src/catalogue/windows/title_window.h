@@ -20,6 +20,7 @@ class LastConfirmedCodes;
 class RecordToolBar;
 class Session;
 class TitleForm;
+class CopyGridModel;
 class TitleGridModel;
 class WindowRegistry;
 
@@ -57,6 +58,9 @@ private:
     // The titles of the last search read again, the cursor on `codigoTitulo` when listed.
     void rerunSearch(int codigoTitulo);
     int currentTitle() const;
+    // The current title's copies, filtered as the last search asks (an accession number, a
+    // periodical subject).
+    void loadCopies();
 
     Session& m_session;
     LastConfirmedCodes& m_codes;
@@ -71,6 +75,8 @@ private:
     const QValidator* m_digitsOnly;
     TitleGridModel* m_titles;
     QTableView* m_grid;
+    CopyGridModel* m_copies;
+    QTableView* m_copyGrid;
     QTabWidget* m_tabs;
     TitleForm* m_form;
     RecordToolBar* m_tools;
