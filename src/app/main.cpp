@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         nuvo::ConnectionDialog dialog(session, &window);
         dialog.exec();
     });
+    // "--conexao": back to the connection dialog, whatever is stored.
+    if (QApplication::arguments().contains(QStringLiteral("--conexao")))
+        startup.askForConnectionFirst();
     try {
         if (startup.run() == nuvo::Startup::Result::Quit)
             return 1;

@@ -26,7 +26,7 @@ void Startup::showConnectionDialog() {
 
 Startup::Result Startup::run() {
     readConnectionSettings();
-    if (m_session.database.isEmpty() || m_session.server.isEmpty() ||
+    if (m_askFirst || m_session.database.isEmpty() || m_session.server.isEmpty() ||
         m_session.workstation.isEmpty())
         showConnectionDialog();
     // Settings typed in the dialog that did not lead to a working library are not kept: the next
@@ -54,6 +54,7 @@ Startup::Result Startup::run() {
         m_session.BASE.close();
         return Result::Quit;
     }
+    warnAboutTwinWorkstation();
     // A failure in these steps is shown and the start goes on: the library stays usable with
     // what could be read.
     guarded(m_session, [this] { purgeExpiredReservations(); });
@@ -116,6 +117,29 @@ bool Startup::updateSchema() {
         m_session.prompter().show(text, QStringLiteral("Nuvo"), MessageIcon::Error);
         return false;
     }
+}
+
+void Startup::warnAboutTwinWorkstation() {
+    Database& db = m_session.BASE;
+    if (db.backend() != Backend::PostgreSQL)
+        return;
+    int twins = 0;
+    try {
+        twins = db.scalar(QStringLiteral("select count(*) from pg_stat_activity where "
+                                         "application_name = :name and datname = "
+                                         "current_database() and pid <> pg_backend_pid()"),
+                          {{QStringLiteral("name"), m_session.workstation}})
+                    .toInt();
+    } catch (const DatabaseError&) {
+        return; // the server's sessions may be hidden from a plain login: nothing is said then
+    }
+    if (twins > 0)
+        m_session.prompter().show(
+            QStringLiteral("Outra estação com o nome \"%1\" já está conectada a esta "
+                           "biblioteca.\rDê a cada estação um nome próprio em \"Nome do "
+                           "computador na Rede:\" (programa iniciado com --conexao).")
+                .arg(m_session.workstation),
+            QStringLiteral("Nuvo"), MessageIcon::Warning);
 }
 
 void Startup::purgeExpiredReservations() {

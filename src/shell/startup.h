@@ -21,6 +21,13 @@ public:
 
     Result run();
 
+    // The connection dialog is shown first even when settings are stored ("nuvo --conexao"), so
+    // that a workstation can be pointed at another library.
+    void askForConnectionFirst() { m_askFirst = true; }
+    // Another workstation of the same name connected to the shared server: told, since the two
+    // could not be told apart in the server's sessions and the activity logs.
+    void warnAboutTwinWorkstation();
+
     // The steps on their own, for the main window and for tests.
     bool connect();
     bool dateFormatIsUsable() const;
@@ -42,6 +49,7 @@ private:
     std::function<void()> m_showConnectionDialog;
     // Settings changed in the dialog during this start are kept only once the start succeeds.
     std::optional<QVariantMap> m_settingsBeforeDialog;
+    bool m_askFirst = false;
 };
 
 } // namespace nuvo

@@ -103,7 +103,9 @@ TEST_F(StartupTest, DialogFixingTheSettingsLetsTheSecondAttemptConnect) {
     bad.port = 1;
     bad.database = bad.backend == Backend::SQLite ? m_dir.filePath("x/y.db") : "nao_existe";
     s->connection.write(bad);
-    EXPECT_EQ(start(*s, [&] { s->takeConnectionSettings(m_settings); }), Startup::Result::Ready);
+    ConnectionSettings fixed = m_settings;
+    fixed.workstation = "ESTACAO01";
+    EXPECT_EQ(start(*s, [&] { s->takeConnectionSettings(fixed); }), Startup::Result::Ready);
     EXPECT_EQ(prompts().shownTexts().size(), 1);
 }
 
@@ -283,4 +285,43 @@ TEST_F(StartupTest, ALoginThatMayNotBuildTheLibraryIsToldWhyAndItsSettingsAreNot
     s.reset();
     m_db->execute(QString("drop database %1").arg(database));
     m_db->execute(QString("drop role %1").arg(role));
+}
+
+// Two workstations started under the same name on one server: the second is told to give itself
+// a name of its own; one with its own name is told nothing.
+TEST_F(StartupTest, ASecondWorkstationOfTheSameNameIsWarned) {
+    if (m_settings.backend != Backend::PostgreSQL)
+        GTEST_SKIP() << "only a shared server has other workstations";
+    auto first = makeSession();
+    storeConnectionSettings(*first);
+    ASSERT_EQ(start(*first), Startup::Result::Ready);
+    prompts().clearShown();
+
+    auto twin = makeSession();
+    ASSERT_EQ(start(*twin), Startup::Result::Ready);
+    ASSERT_EQ(prompts().shown().size(), 1);
+    EXPECT_EQ(prompts().shown().at(0).text,
+              "Outra estação com o nome \"ESTACAO01\" já está conectada a esta biblioteca.\rDê a "
+              "cada estação um nome próprio em \"Nome do computador na Rede:\" (programa "
+              "iniciado com --conexao).");
+    EXPECT_EQ(prompts().shown().at(0).icon, MessageIcon::Warning);
+    twin.reset();
+
+    prompts().clearShown();
+    auto other = makeSession();
+    ConnectionSettings own = m_settings;
+    own.workstation = "ESTACAO02";
+    other->connection.write(own);
+    ASSERT_EQ(start(*other), Startup::Result::Ready);
+    EXPECT_TRUE(prompts().shown().isEmpty()) << prompts().lastText().toStdString();
+}
+
+// "nuvo --conexao" shows the connection dialog even when settings are stored.
+TEST_F(StartupTest, TheConnectionDialogCanBeAskedForAtStart) {
+    auto s = makeSession();
+    storeConnectionSettings(*s);
+    Startup startup(*s, [&] { ++m_dialogs; });
+    startup.askForConnectionFirst();
+    EXPECT_EQ(startup.run(), Startup::Result::Ready);
+    EXPECT_EQ(m_dialogs, 1);
 }
