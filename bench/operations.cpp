@@ -888,7 +888,9 @@ public:
           m_settings(std::make_shared<QSettings>(
               QDir(c.folder).filePath(QStringLiteral("startup.ini")), QSettings::IniFormat)),
           m_iniPath(QDir(c.folder).filePath(QStringLiteral("startup/config.ini"))) {
+        // Another desk of the library starting, under a name of its own.
         ConnectionSettings stored = c.session.connectionSettings();
+        stored.workstation = QStringLiteral("BANCADA2");
         ConnectionStore(m_settings).write(stored);
         m_connection = ConnectionStore(m_settings).read();
     }
