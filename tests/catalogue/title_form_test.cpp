@@ -2,7 +2,7 @@
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/title_form.h"
 #include "support/find_by_name.h"
-#include "support/session_fixture.h"
+#include "title_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,17 +13,16 @@
 using namespace nuvo;
 using nuvo::test::byName;
 
-class TitleFormTest : public test::SessionTest {
+// The title fixture's lists, and a second type, a second language and a collection.
+class TitleFormTest : public test::TitleTest {
 protected:
     void SetUp() override {
-        SessionTest::SetUp();
+        TitleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         m_db->execute("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values "
-                      "(1, 'LIVRO'), (2, 'REVISTA')");
-        m_db->execute("insert into bib_area (CodigoArea, CodigoHierarquico) values (3, '869.3')");
-        m_db->execute("insert into bib_idioma (CodigoIdioma, Descricao) values (1, 'Português'), "
-                      "(2, 'Inglês')");
+                      "(2, 'REVISTA')");
+        m_db->execute("insert into bib_idioma (CodigoIdioma, Descricao) values (2, 'Inglês')");
         m_db->execute("insert into bib_colecao (CodigoColecao, Descricao, DescricaoFiltrada) "
                       "values (4, 'Vaga-Lume', 'VAGA LUME')");
     }
@@ -40,7 +39,7 @@ TEST_F(TitleFormTest, ATitleShownIsTheTitleReadBack) {
     t.CodigoTipoTitulo = 2;
     t.Titulo = "Nova Escola";
     t.TituloOriginal = "Nova Escola";
-    t.CodigoArea = 3;
+    t.CodigoArea = 1;
     t.Cutter = "N935";
     t.CodigoColecao = 4;
     t.CodigoIdiomaAtual = 1;
@@ -55,7 +54,7 @@ TEST_F(TitleFormTest, ATitleShownIsTheTitleReadBack) {
     t.cor2 = "clOlive";
     form.showTitle(t, false);
     EXPECT_FALSE(byName<QComboBox>(&form, "CodigoTipoTitulo")->isEnabled());
-    EXPECT_EQ(byName<QComboBox>(&form, "CodigoArea")->currentText(), "869.3");
+    EXPECT_EQ(byName<QComboBox>(&form, "CodigoArea")->currentText(), "869.0");
     EXPECT_EQ(byName<QComboBox>(&form, "cor1")->currentText(), "Vermelho");
     EXPECT_EQ(form.title(), t);
 

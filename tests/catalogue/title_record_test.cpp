@@ -1,27 +1,16 @@
 #include "catalogue/title_record.h"
 #include "common/text_routines.h"
-#include "support/session_fixture.h"
+#include "title_fixture.h"
 
 using namespace nuvo;
 
-class TitleRecordTest : public test::SessionTest {
+class TitleRecordTest : public test::TitleTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_db->execute(
-            "insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (1, 'LIVRO')");
-        m_db->execute("insert into bib_area (CodigoArea, CodigoHierarquico, descricao) values "
-                      "(3, '869.3', 'Romance brasileiro')");
-        m_db->execute("insert into bib_idioma (CodigoIdioma, Descricao) values (1, 'Português')");
-    }
-
     static TitleRecord complete(const QString& titulo) {
         TitleRecord t;
         t.CodigoTipoTitulo = 1;
         t.Titulo = titulo;
-        t.CodigoArea = 3;
+        t.CodigoArea = 1;
         t.CodigoIdiomaAtual = 1;
         t.CodigoIdiomaOrigem = 1;
         return t;
@@ -31,7 +20,7 @@ protected:
                             {{"k", codigoTitulo}});
     }
     int count(const char* table) {
-        return m_db->scalar(QString("select count(*) from %1").arg(table)).toInt();
+        return TitleTest::count(QString("select count(*) from %1").arg(table));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "catalogue/last_confirmed_codes.h"
 #include "catalogue/windows/title_window.h"
 #include "support/find_by_name.h"
-#include "support/session_fixture.h"
+#include "title_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,21 +14,17 @@
 using namespace nuvo;
 using nuvo::test::byName;
 
-class TitleWindowTest : public test::SessionTest {
+class TitleWindowTest : public test::TitleTest {
 protected:
     void SetUp() override {
-        SessionTest::SetUp();
+        TitleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_db->execute(
-            "insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (1, 'LIVRO')");
-        m_db->execute("insert into bib_area (CodigoArea, CodigoHierarquico) values (3, '869.3')");
-        m_db->execute("insert into bib_idioma (CodigoIdioma, Descricao) values (1, 'Português')");
         m_window = std::make_unique<TitleWindow>(session(), m_codes);
     }
     void TearDown() override {
         m_window.reset();
-        SessionTest::TearDown();
+        TitleTest::TearDown();
     }
 
     TitleWindow& window() { return *m_window; }
@@ -64,8 +60,8 @@ TEST_F(TitleWindowTest, ATitleIsCataloguedFoundEditedAndDeleted) {
     window().confirm();
     EXPECT_EQ(prompts().lastText(), "Tipo do Título não Definido!");
     EXPECT_EQ(page(), 1);
-    choose("CodigoTipoTitulo", "LIVRO");
-    choose("CodigoArea", "869.3");
+    choose("CodigoTipoTitulo", "Livro");
+    choose("CodigoArea", "869.0");
     choose("CodigoIdiomaAtual", "Português");
     choose("CodigoIdiomaOrigem", "Português");
     window().close();
@@ -76,7 +72,7 @@ TEST_F(TitleWindowTest, ATitleIsCataloguedFoundEditedAndDeleted) {
               1);
     ASSERT_EQ(titles()->model()->rowCount(), 1);
     EXPECT_EQ(titles()->model()->index(0, 1).data().toString(), "Grande Sertão: Veredas");
-    EXPECT_EQ(titles()->model()->index(0, 3).data().toString(), "869.3");
+    EXPECT_EQ(titles()->model()->index(0, 3).data().toString(), "869.0");
 
     searchFor(1, "sertao");
     EXPECT_EQ(status(), "1 Registro(s)");
@@ -100,8 +96,8 @@ TEST_F(TitleWindowTest, ATitleIsCataloguedFoundEditedAndDeleted) {
 // reserved status, and a search by accession number lists only that copy.
 TEST_F(TitleWindowTest, TheCurrentTitlesCopiesAreListed) {
     m_db->execute("insert into bib_titulo (CodigoTitulo, NumeroTitulo, Titulo, TituloFiltrado, "
-                  "CodigoTipoTitulo, CodigoArea) values (1, 1, 'Sagarana', 'SAGARANA', 1, 3), "
-                  "(2, 2, 'Tutaméia', 'TUTAMEIA', 1, 3)");
+                  "CodigoTipoTitulo, CodigoArea) values (1, 1, 'Sagarana', 'SAGARANA', 1, 1), "
+                  "(2, 2, 'Tutaméia', 'TUTAMEIA', 1, 1)");
     m_db->execute("insert into bib_localizacao (CodigoLocalizacao, Descricao) values (1, 'Geral')");
     for (const auto& [tombo, title, number] :
          {std::tuple{10, 1, 1}, {11, 1, 2}, {12, 1, 3}, {20, 2, 1}})
