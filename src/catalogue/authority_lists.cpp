@@ -22,8 +22,8 @@ RecordField mark(const char* column, const char* label) {
     return {QString::fromUtf8(column), QString::fromUtf8(label), FieldType::CheckBox};
 }
 
-RecordSearch byCode(const char* column) {
-    return {QStringLiteral("Código"), QString::fromUtf8(column), SearchMatch::Equal};
+RecordSearch byCode(const QString& keyColumn) {
+    return {QStringLiteral("Código"), keyColumn, SearchMatch::Equal};
 }
 
 RecordSearch byWords(const char* label, const char* column) {
@@ -60,6 +60,19 @@ AuthorityList member(Authority authority, const char* table, const char* caption
     return m;
 }
 
+// A list searched by code and by the words of its name, through a search-ready copy of the name
+// (which a new entry may repeat only after a question), whose window remembers the search field
+// chosen under `iniKey` and hands codes back to the title window.
+void searchedByName(AuthorityList& m, const char* filteredColumn, const char* searchLabel,
+                    const char* iniKey) {
+    RecordList& l = m.records;
+    l.filtered = {QString::fromLatin1(filteredColumn), m.nameColumn};
+    l.searches = {byCode(l.key.columns.first()), byWords(searchLabel, filteredColumn)};
+    l.askBeforeRepeating = l.filtered.column;
+    m.searchIniKey = QString::fromLatin1(iniKey);
+    m.handsBack = true;
+}
+
 QHash<Authority, AuthorityList> describeAll() {
     QHash<Authority, AuthorityList> all;
     const auto add = [&all](AuthorityList m) { all.insert(m.authority, std::move(m)); };
@@ -67,23 +80,15 @@ QHash<Authority, AuthorityList> describeAll() {
     AuthorityList authors =
         member(Authority::Authors, "bib_autor", "Cadastro de Autor", "CodigoAutor",
                {name("Nome", "Nome:")}, "Nome", {{"bib_autortitulo", "CodigoAutor"}}, "título(s)");
-    authors.records.filtered = {QStringLiteral("NomeAutorFiltrado"), QStringLiteral("Nome")};
-    authors.records.searches = {byCode("CodigoAutor"), byWords("Nome", "NomeAutorFiltrado")};
-    authors.records.askBeforeRepeating = authors.records.filtered.column;
+    searchedByName(authors, "NomeAutorFiltrado", "Nome", "autor");
     authors.listedAtOpen = false;
-    authors.searchIniKey = QStringLiteral("autor");
-    authors.handsBack = true;
     add(authors);
 
     AuthorityList parties =
         member(Authority::ResponsibleParties, "bib_resp", "Cadastro de Responsáveis", "CodigoResp",
                {name("Nome", "Nome:")}, "Nome", {{"bib_resptitulo", "CodigoResp"}}, "título(s)");
-    parties.records.filtered = {QStringLiteral("NomeFiltrado"), QStringLiteral("Nome")};
-    parties.records.searches = {byCode("CodigoResp"), byWords("Nome", "NomeFiltrado")};
-    parties.records.askBeforeRepeating = parties.records.filtered.column;
+    searchedByName(parties, "NomeFiltrado", "Nome", "autor");
     parties.listedAtOpen = false;
-    parties.searchIniKey = QStringLiteral("autor");
-    parties.handsBack = true;
     add(parties);
 
     // Address, city, state and district are kept in capitals, as on an envelope.
@@ -96,12 +101,8 @@ QHash<Authority, AuthorityList> describeAll() {
          text("fone2", "Fone2:"), text("Observacao", "Obs.:")},
         "Nome", {{"bib_editoratitulo", "CodigoEditora"}}, "título(s)");
     publishers.records.fields.last().multiLine = true;
-    publishers.records.filtered = {QStringLiteral("NomeEditoraFiltrado"), QStringLiteral("Nome")};
-    publishers.records.searches = {byCode("CodigoEditora"), byWords("Nome", "NomeEditoraFiltrado"),
-                                   byWords("Contato", "contato")};
-    publishers.records.askBeforeRepeating = publishers.records.filtered.column;
-    publishers.searchIniKey = QStringLiteral("autor");
-    publishers.handsBack = true;
+    searchedByName(publishers, "NomeEditoraFiltrado", "Nome", "autor");
+    publishers.records.searches << byWords("Contato", "contato");
     add(publishers);
 
     AuthorityList subjects =
@@ -109,25 +110,16 @@ QHash<Authority, AuthorityList> describeAll() {
                {name("Descricao", "Nome:", LetterCase::Upper)}, "Descricao",
                {{"bib_assuntotitulo", "CodigoAssunto"}, {"bib_exemplarassunto", "CodigoAssunto"}},
                "título(s) e exemplar(es)");
-    subjects.records.filtered = {QStringLiteral("DescricaoFiltrada"), QStringLiteral("Descricao")};
-    subjects.records.searches = {byCode("CodigoAssunto"), byWords("Assunto", "DescricaoFiltrada")};
-    subjects.records.askBeforeRepeating = subjects.records.filtered.column;
+    searchedByName(subjects, "DescricaoFiltrada", "Assunto", "assunto");
     subjects.searchCaption = QStringLiteral("Pequisar");
     subjects.searchInCapitals = true;
-    subjects.searchIniKey = QStringLiteral("assunto");
-    subjects.handsBack = true;
     add(subjects);
 
     AuthorityList collections =
         member(Authority::Collections, "bib_colecao", "Cadastro de Coleções", "CodigoColecao",
                {name("Descricao", "Descrição:")}, "Descricao", {{"bib_titulo", "CodigoColecao"}},
                "título(s)");
-    collections.records.filtered = {QStringLiteral("DescricaoFiltrada"),
-                                    QStringLiteral("Descricao")};
-    collections.records.searches = {byCode("CodigoColecao"), byWords("Nome", "DescricaoFiltrada")};
-    collections.records.askBeforeRepeating = collections.records.filtered.column;
-    collections.searchIniKey = QStringLiteral("autor");
-    collections.handsBack = true;
+    searchedByName(collections, "DescricaoFiltrada", "Nome", "autor");
     add(collections);
 
     // Places are searched as typed: the list keeps no search-ready copy of them.
@@ -136,7 +128,7 @@ QHash<Authority, AuthorityList> describeAll() {
                "CodigoLocalEdicao", {name("Descricao", "Nome:")}, "CodigoLocalEdicao",
                {{"bib_localedicaotitulo", "CodigoLocalEdicao"}}, "título(s)");
     places.records.searches = {
-        byCode("CodigoLocalEdicao"),
+        byCode(places.records.key.columns.first()),
         {QStringLiteral("Descrição"), QStringLiteral("Descricao"), SearchMatch::Contains}};
     places.searchIniKey = QStringLiteral("autor");
     places.handsBack = true;

@@ -105,8 +105,9 @@ std::optional<StoredMoment> storedMoment(QStringView text) {
         return std::nullopt;
     if (text[4] != u'-' || text[7] != u'-')
         return std::nullopt;
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    if (!date.isValid() || digitsAt(text, 0, 4) < 0)
+    const int year = digitsAt(text, 0, 4);
+    const QDate date(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    if (year < 0 || !date.isValid())
         return std::nullopt;
     if (length == 10)
         return StoredMoment{date, QTime(0, 0)};
