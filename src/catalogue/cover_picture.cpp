@@ -77,14 +77,16 @@ QByteArray CoverPicture::shrunk(QImage image) {
 
 std::optional<QString> CoverPicture::load(int codigoTitulo, const QString& path) {
     const auto bytes = prepare(path);
-    if (!bytes)
-        return std::nullopt;
-    if (m_db.execute(
-            QStringLiteral("update BIB_Titulo set capa=:foto where CodigoTitulo=:CodigoTitulo"),
-            {{QStringLiteral("foto"), *bytes}, {QStringLiteral("CodigoTitulo"), codigoTitulo}}) ==
-        0)
+    if (!bytes || !store(codigoTitulo, *bytes))
         return std::nullopt;
     return label(path);
+}
+
+bool CoverPicture::store(int codigoTitulo, const QByteArray& bytes) {
+    return m_db.execute(
+               QStringLiteral("update BIB_Titulo set capa=:foto where CodigoTitulo=:CodigoTitulo"),
+               {{QStringLiteral("foto"), bytes}, {QStringLiteral("CodigoTitulo"), codigoTitulo}}) >
+           0;
 }
 
 QByteArray CoverPicture::cover(int codigoTitulo) {

@@ -34,6 +34,8 @@ public:
     // Stores the file's picture as the title's cover and returns the label text; none when
     // nothing was stored. The title must already be stored.
     std::optional<QString> load(int codigoTitulo, const QString& path);
+    // Stores prepared bytes as the title's cover; false when the title is gone.
+    bool store(int codigoTitulo, const QByteArray& bytes);
     // The title's cover bytes; empty when it has none.
     QByteArray cover(int codigoTitulo);
     // The cover scaled to fit `box` for the list page; a null image for no or broken bytes.

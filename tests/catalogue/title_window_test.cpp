@@ -3,12 +3,18 @@
 #include "support/find_by_name.h"
 #include "title_fixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace nuvo;
@@ -44,6 +50,39 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
+    // A title with the copies 10 (available), 11 (written off) and 12 (lent to ANA, reserved by
+    // her classmate BIA).
+    void lendingShelf() {
+        m_db->execute("insert into bib_titulo (CodigoTitulo, NumeroTitulo, Titulo, "
+                      "TituloFiltrado, CodigoTipoTitulo, CodigoArea) "
+                      "values (1, 1, 'Sagarana', 'SAGARANA', 1, 1)");
+        for (const auto& [tombo, number, status] : {std::tuple{10, 1, 1}, {11, 2, 6}, {12, 3, 2}})
+            m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar, "
+                          "CodigoLocalizacao, CodigoSituacaoExemplar, TipoEmprestimo) "
+                          "values (:t, 1, :n, 1, :s, 1)",
+                          {{"t", tombo}, {"n", number}, {"s", status}});
+        m_db->execute("insert into alu (cod_alu, nome, nome_sem_acento) "
+                      "values (5, 'ANA', 'ANA'), (6, 'BIA', 'BIA')");
+        m_db->execute("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                      "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada, "
+                      "DataPrevistaDevolucao) values (40, 1, 3, 12, 5, 1, :a, :b)",
+                      {{"a", QDate(2026, 12, 1)}, {"b", QDate(2026, 12, 8)}});
+        m_db->execute("insert into bib_reserva (CodigoReserva, DataReserva, CodigoTipoUsuario, "
+                      "CodigoUsuario, CodigoTombo, CodigoTitulo) values (7, :d, 1, 6, 12, 1)",
+                      {{"d", QDate(2026, 12, 2)}});
+    }
+    void chooseCopy(int row) {
+        auto* copies = byName<QTableView>(m_window.get(), "copies");
+        copies->setCurrentIndex(copies->model()->index(row, 0));
+    }
+    void fillRequiredBoxes() {
+        byName<QLineEdit>(m_window.get(), "Titulo")->setText("Sagarana");
+        choose("CodigoTipoTitulo", "Livro");
+        choose("CodigoArea", "869.0");
+        choose("CodigoIdiomaAtual", "Português");
+        choose("CodigoIdiomaOrigem", "Português");
+    }
+
     LastConfirmedCodes m_codes;
     std::unique_ptr<TitleWindow> m_window;
 };
@@ -64,8 +103,11 @@ TEST_F(TitleWindowTest, ATitleIsCataloguedFoundEditedAndDeleted) {
     choose("CodigoArea", "869.0");
     choose("CodigoIdiomaAtual", "Português");
     choose("CodigoIdiomaOrigem", "Português");
+    prompts().queueAnswer(false);
     window().close();
-    EXPECT_EQ(page(), 1) << "an open title keeps the window open";
+    EXPECT_EQ(prompts().lastText(), "As alterações feitas neste título ainda não foram "
+                                    "gravadas.\rDeseja descartá-las?");
+    EXPECT_EQ(page(), 1) << "typed changes keep the window open unless the operator drops them";
     window().confirm();
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(m_db->scalar("select NumeroTitulo from bib_titulo where CodigoTitulo = 1").toInt(),
@@ -131,4 +173,104 @@ TEST_F(TitleWindowTest, TheSearchFieldIsRememberedAndNumbersAreDigits) {
     EXPECT_EQ(session().iniValue("bib", "titulo_pesquisa"), "4");
     TitleWindow again(session(), m_codes);
     EXPECT_EQ(byName<QComboBox>(&again, "searchField")->currentText(), "Registro (Tombo)");
+}
+
+// "Replicar Título" makes a second title like the current one and lists both.
+TEST_F(TitleWindowTest, ReplicarTituloAddsATitleLikeTheCurrentOne) {
+    storedTitle("Sagarana");
+    searchFor(1, "sagarana");
+    prompts().queueAnswer(false);
+    window().replicate();
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
+    prompts().queueAnswer(true);
+    window().replicate();
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 2);
+    EXPECT_EQ(status(), "Replica Concluída com sucesso");
+    EXPECT_EQ(titles()->model()->rowCount(), 2);
+}
+
+// "Reservar" lends an available copy instead, ignores a written-off one and opens the
+// reservation window for a lent one; the panels then show its loan and its queue, from which a
+// reservation is deleted.
+TEST_F(TitleWindowTest, ReservarAndTheCopyStatusPanels) {
+    lendingShelf();
+    searchFor(1, "sagarana");
+    auto* panels = byName<QWidget>(&window(), "copyStatusPanels");
+    EXPECT_FALSE(panels->isVisibleTo(&window()));
+    chooseCopy(0);
+    window().reserve();
+    EXPECT_EQ(prompts().lastText(), "Exemplar Disponível Para Empréstimo!");
+    prompts().clearShown();
+    chooseCopy(1);
+    window().reserve();
+    EXPECT_EQ(prompts().lastText(), "");
+    EXPECT_FALSE(panels->isVisibleTo(&window()));
+
+    chooseCopy(2);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = dialog->windowTitle() == ".::. Reservas:";
+            dialog->close();
+        }
+    });
+    window().reserve();
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(panels->isVisibleTo(&window()));
+    EXPECT_EQ(byName<QLineEdit>(panels, "CodigoRetirada")->text(), "40");
+    EXPECT_EQ(byName<QLineEdit>(panels, "DataPrevistaDevolucao")->text(), "08/12/2026");
+    EXPECT_EQ(byName<QLineEdit>(panels, "usuario")->text(), "ANA");
+    auto* queue = byName<QTableView>(panels, "reservations");
+    ASSERT_EQ(queue->model()->rowCount(), 1);
+    EXPECT_EQ(queue->model()->index(0, 0).data().toString(), "BIA");
+
+    queue->setCurrentIndex(queue->model()->index(0, 0));
+    prompts().queueAnswer(true);
+    byName<QAction>(queue, "deleteReservation")->trigger();
+    EXPECT_EQ(prompts().lastText(), "Deseja Realmente Excluir a Reserva?");
+    EXPECT_EQ(count("select count(*) from bib_reserva"), 0);
+    EXPECT_EQ(queue->model()->rowCount(), 0);
+}
+
+// A cover loaded while the title is being inserted stores the title first; cancelling afterwards
+// keeps that title, listed, and asks nothing when nothing else was typed.
+TEST_F(TitleWindowTest, ACoverLoadedOnANewTitleStoresTheTitleFirst) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("capa.jpg");
+    QImage picture(30, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(path, "JPEG"));
+
+    window().insert();
+    fillRequiredBoxes();
+    prompts().queuePath(path);
+    window().loadCover();
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
+    EXPECT_FALSE(m_db->scalar("select capa from bib_titulo").toByteArray().isEmpty());
+    EXPECT_EQ(status(), "Editando....");
+    EXPECT_FALSE(byName<QComboBox>(&window(), "CodigoTipoTitulo")->isEnabled());
+    EXPECT_TRUE(byName<QLabel>(&window(), "coverLabel")->text().endsWith(" 0 Kb"));
+    EXPECT_FALSE(byName<QLabel>(&window(), "cover")->pixmap().isNull());
+
+    window().cancel();
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
+    ASSERT_EQ(titles()->model()->rowCount(), 1);
+    EXPECT_FALSE(byName<QLabel>(&window(), "thumbnail")->pixmap().isNull());
+}
+
+// Cancelling typed changes asks first; "Não" keeps them on screen, "Sim" drops them.
+TEST_F(TitleWindowTest, CancellingTypedChangesAsksFirst) {
+    storedTitle("Sagarana");
+    searchFor(1, "sagarana");
+    window().edit();
+    byName<QLineEdit>(&window(), "Cutter")->setText("R742s");
+    prompts().queueAnswer(false);
+    window().cancel();
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(byName<QLineEdit>(&window(), "Cutter")->text(), "R742s");
+    prompts().queueAnswer(true);
+    window().cancel();
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(m_db->scalar("select Cutter from bib_titulo").toString(), "M514r");
 }

@@ -226,6 +226,11 @@ void TitleForm::showTitle(const TitleRecord& t, bool inserting) {
     m_physical->setText(t.DescricaoFisica);
     m_notes->setPlainText(t.Notas);
     m_remarks->setPlainText(t.Observacao);
+    m_untouched = title();
+}
+
+bool TitleForm::changed() const {
+    return !(title() == m_untouched);
 }
 
 TitleRecord TitleForm::title() const {

@@ -30,6 +30,8 @@ public:
     void showTitle(const TitleRecord& title, bool inserting);
     // The title as the boxes hold it, on top of the one shown (key and number included).
     TitleRecord title() const;
+    // Something was typed or chosen since the title was shown.
+    bool changed() const;
     void focusBox(TitleBox box);
 
     // The details' tab set, for the window to add its pages to.
@@ -45,6 +47,8 @@ private:
     Session& m_session;
     LastConfirmedCodes& m_codes;
     TitleRecord m_shown;
+    // What the boxes gave right after the title was shown.
+    TitleRecord m_untouched;
     bool m_inserting = false;
 
     QLineEdit* m_key;

@@ -1,7 +1,12 @@
 #include "catalogue/windows/title_window.h"
 
+#include "catalogue/cover_picture.h"
+#include "catalogue/title_lists.h"
+#include "catalogue/title_replication.h"
 #include "catalogue/windows/copy_grid_model.h"
+#include "catalogue/windows/copy_status_panels.h"
 #include "catalogue/windows/title_form.h"
+#include "circulation/windows/reservation_dialog.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "shell/windows/window_registry.h"
@@ -9,13 +14,18 @@
 #include "ui/text_boxes.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,6 +38,31 @@ namespace {
 
 const QString iniSection = QStringLiteral("bib");
 const QString searchKey = QStringLiteral("titulo_pesquisa");
+const QSize thumbnailBox(60, 80);
+const QSize coverBox(180, 240);
+
+QLabel* colourSwatch(QWidget* parent, const char* name) {
+    auto* swatch = new QLabel(parent);
+    swatch->setObjectName(QString::fromLatin1(name));
+    swatch->setFixedSize(16, 16);
+    swatch->setFrameShape(QFrame::Box);
+    swatch->setAutoFillBackground(true);
+    return swatch;
+}
+
+void showSwatch(QLabel* swatch, const QString& colour) {
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window,
+                     QColor(colour.isEmpty() ? QStringLiteral("#000000") : colour));
+    swatch->setPalette(palette);
+    swatch->setToolTip(colour);
+}
+
+// The wait cursor while the database works.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 } // namespace
 
@@ -108,6 +143,13 @@ TitleWindow::TitleWindow(Session& session, LastConfirmedCodes& codes, QWidget* p
     layout->addWidget(m_status);
     resize(900, 640);
 
+    // F2 on the title tab: the details' next page.
+    auto* nextPage = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(nextPage, &QShortcut::activated, this, [this] {
+        if (editing() && m_tabs->currentIndex() == 0)
+            m_form->nextDetailPage();
+    });
+
     useSearchField(session.iniValue(iniSection, searchKey, QStringLiteral("0")).toInt());
     m_searchBox->setFocus();
 }
@@ -140,6 +182,10 @@ QWidget* TitleWindow::makeListPage() {
     run->setAutoDefault(false);
     connect(run, &QPushButton::clicked, this, &TitleWindow::search);
     connect(m_searchBox, &QLineEdit::returnPressed, this, &TitleWindow::search);
+    auto* replicateButton = new QPushButton(QStringLiteral("Replicar Título"), page);
+    replicateButton->setObjectName(QStringLiteral("replicate"));
+    replicateButton->setAutoDefault(false);
+    connect(replicateButton, &QPushButton::clicked, this, &TitleWindow::replicate);
     connect(m_searchField, &QComboBox::activated, this, [this](int which) {
         useSearchField(which);
         m_searchBox->setFocus();
@@ -157,7 +203,7 @@ QWidget* TitleWindow::makeListPage() {
     m_grid->horizontalHeader()->setSectionResizeMode(TitleGridModel::Titulo, QHeaderView::Stretch);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { edit(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { loadCopies(); });
+            [this] { showCurrentTitle(); });
 
     m_copies = new CopyGridModel(this);
     m_copyGrid = new QTableView(page);
@@ -169,15 +215,47 @@ QWidget* TitleWindow::makeListPage() {
     m_copyGrid->verticalHeader()->hide();
     m_copyGrid->horizontalHeader()->setSectionResizeMode(CopyGridModel::Descricao,
                                                          QHeaderView::Stretch);
+    m_copyGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* reserveAction = new QAction(QStringLiteral("Reservar"), m_copyGrid);
+    reserveAction->setObjectName(QStringLiteral("reserve"));
+    connect(reserveAction, &QAction::triggered, this, &TitleWindow::reserve);
+    auto* statusAction = new QAction(QStringLiteral("Reservas / Empréstimo"), m_copyGrid);
+    statusAction->setObjectName(QStringLiteral("copyStatus"));
+    connect(statusAction, &QAction::triggered, this, &TitleWindow::showCopyStatus);
+    m_copyGrid->addActions({reserveAction, statusAction});
+    m_copyStatus = new CopyStatusPanels(m_session, page);
+    connect(m_copyGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { m_copyStatus->follow(currentCopy()); });
+
+    m_thumbnail = new QLabel(page);
+    m_thumbnail->setObjectName(QStringLiteral("thumbnail"));
+    m_thumbnail->setFixedSize(thumbnailBox);
+    m_thumbnail->setAlignment(Qt::AlignCenter);
+    m_thumbnail->setFrameShape(QFrame::StyledPanel);
+    m_colour1 = colourSwatch(page, "cor1Shown");
+    m_colour2 = colourSwatch(page, "cor2Shown");
+    auto* colours = new QVBoxLayout;
+    colours->addWidget(m_colour1);
+    colours->addWidget(m_colour2);
+    colours->addStretch();
+    auto* coverPanel = new QGroupBox(QStringLiteral("Capa do Livro"), page);
+    auto* coverLayout = new QHBoxLayout(coverPanel);
+    coverLayout->addWidget(m_thumbnail);
+    coverLayout->addLayout(colours);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_searchField);
     searchRow->addWidget(m_searchBox, 1);
     searchRow->addWidget(run);
+    searchRow->addWidget(replicateButton);
+    auto* top = new QHBoxLayout;
+    top->addLayout(searchRow, 1);
+    top->addWidget(coverPanel);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(searchRow);
+    layout->addLayout(top);
     layout->addWidget(m_grid, 3);
+    layout->addWidget(m_copyStatus, 2);
     layout->addWidget(m_copyGrid, 2);
     return page;
 }
@@ -187,7 +265,48 @@ QWidget* TitleWindow::makeEditPage() {
     m_tabs->setObjectName(QStringLiteral("Inc"));
     m_form = new TitleForm(m_session, m_codes, m_tabs);
     m_tabs->addTab(m_form, QStringLiteral("  Título  "));
+    QTabWidget* details = m_form->details();
+    details->addTab(makeCoverPage(), QStringLiteral("Imagem/Capa"));
     return m_tabs;
+}
+
+QWidget* TitleWindow::makeCoverPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("coverPage"));
+    m_cover = new QLabel(page);
+    m_cover->setObjectName(QStringLiteral("cover"));
+    m_cover->setFixedSize(coverBox);
+    m_cover->setAlignment(Qt::AlignCenter);
+    m_cover->setFrameShape(QFrame::StyledPanel);
+    auto* load = new QPushButton(QStringLiteral("Carregar Imagem"), page);
+    load->setObjectName(QStringLiteral("loadCover"));
+    load->setAutoDefault(false);
+    connect(load, &QPushButton::clicked, this, &TitleWindow::loadCover);
+    m_coverLabel = new QLabel(page);
+    m_coverLabel->setObjectName(QStringLiteral("coverLabel"));
+    auto* side = new QVBoxLayout;
+    side->addWidget(load);
+    side->addWidget(m_coverLabel);
+    side->addStretch();
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(m_cover);
+    layout->addLayout(side);
+    layout->addStretch();
+    // The label tells about the file just loaded, not about the picture shown.
+    connect(m_form->details(), &QTabWidget::currentChanged, this, [this, page](int index) {
+        if (m_form->details()->widget(index) == page)
+            m_coverLabel->clear();
+    });
+    return page;
+}
+
+void TitleWindow::showCover(QLabel* picture, int codigoTitulo, const QSize& box) {
+    QImage image;
+    if (codigoTitulo > 0)
+        guarded(m_session, [&] {
+            image = CoverPicture::thumbnail(CoverPicture(m_session).cover(codigoTitulo), box);
+        });
+    picture->setPixmap(QPixmap::fromImage(image));
 }
 
 bool TitleWindow::editing() const {
@@ -218,7 +337,7 @@ void TitleWindow::search() {
     if (!rows->isEmpty())
         m_grid->setCurrentIndex(m_titles->index(0, 0));
     else
-        loadCopies();
+        showCurrentTitle();
 }
 
 void TitleWindow::rerunSearch(int codigoTitulo) {
@@ -234,7 +353,7 @@ void TitleWindow::rerunSearch(int codigoTitulo) {
         }
     }
     if (!listed)
-        loadCopies();
+        showCurrentTitle();
 }
 
 void TitleWindow::loadCopies() {
@@ -253,6 +372,20 @@ void TitleWindow::loadCopies() {
     m_copies->setCopies(copies);
 }
 
+void TitleWindow::showCurrentTitle() {
+    loadCopies();
+    const QModelIndex current = m_grid->currentIndex();
+    const TitleRow* row = current.isValid() ? &m_titles->rows().at(current.row()) : nullptr;
+    showSwatch(m_colour1, row ? row->cor1 : QString());
+    showSwatch(m_colour2, row ? row->cor2 : QString());
+    showCover(m_thumbnail, row ? row->CodigoTitulo : 0, thumbnailBox);
+}
+
+int TitleWindow::currentCopy() const {
+    const QModelIndex current = m_copyGrid->currentIndex();
+    return current.isValid() ? m_copies->copies().at(current.row()).copy.CodigoTombo : 0;
+}
+
 int TitleWindow::currentTitle() const {
     const QModelIndex current = m_grid->currentIndex();
     return current.isValid() ? m_titles->rows().at(current.row()).CodigoTitulo : 0;
@@ -265,6 +398,7 @@ void TitleWindow::insert() {
     m_stored.reset();
     m_inserting = true;
     m_form->showTitle({}, true);
+    showCover(m_cover, 0, coverBox);
     m_tabs->setCurrentIndex(0);
     m_pages->setCurrentIndex(1);
     m_tools->setEditing(true);
@@ -283,6 +417,7 @@ void TitleWindow::edit() {
     }
     m_inserting = false;
     m_form->showTitle(*m_stored, false);
+    showCover(m_cover, codigoTitulo, coverBox);
     m_tabs->setCurrentIndex(0);
     m_pages->setCurrentIndex(1);
     m_tools->setEditing(true);
@@ -323,10 +458,118 @@ void TitleWindow::confirm() {
 }
 
 void TitleWindow::cancel() {
-    if (!editing())
+    if (!editing() || !mayDiscard())
         return;
+    const int codigoTitulo = m_stored ? m_stored->CodigoTitulo.toInt() : 0;
     m_inserting = false;
     leaveEditPage();
+    // A new title already stored by the steps that needed its key stays stored, and is listed.
+    if (codigoTitulo > 0) {
+        if (!m_lastSearch)
+            m_lastSearch = std::make_pair(TitleSearchField::TitleNumber,
+                                          m_form->title().NumeroTitulo.toString());
+        rerunSearch(codigoTitulo);
+    }
+}
+
+bool TitleWindow::mayDiscard() {
+    if (!m_form->changed())
+        return true;
+    return m_session.prompter().ask(
+        QStringLiteral("As alterações feitas neste título ainda não foram gravadas.\r"
+                       "Deseja descartá-las?"),
+        QStringLiteral("Pergunta"));
+}
+
+int TitleWindow::saveTitleNow() {
+    if (!editing())
+        return 0;
+    TitleRecord title = m_form->title();
+    std::optional<TitleRefusal> refusal;
+    if (!guarded(m_session, [&] { refusal = TitleRecords(m_session).save(title, m_stored); }))
+        return 0;
+    if (refusal) {
+        m_tabs->setCurrentIndex(0);
+        m_form->focusBox(refusal->box);
+        return 0;
+    }
+    const int codigoTitulo = title.CodigoTitulo.toInt();
+    // From now on the title is edited: its material type is fixed, its lists and copies may be
+    // added to, and the next save is written over it as stored now.
+    if (!guarded(m_session, [&] { m_stored = TitleRecords(m_session).read(codigoTitulo); }) ||
+        !m_stored)
+        return 0;
+    m_inserting = false;
+    m_form->showTitle(*m_stored, false);
+    m_status->showMessage(QStringLiteral("Editando...."));
+    return codigoTitulo;
+}
+
+void TitleWindow::replicate() {
+    const int codigoTitulo = currentTitle();
+    if (editing() || codigoTitulo <= 0)
+        return;
+    TitleReplication replication(m_session);
+    if (!replication.confirmed(codigoTitulo))
+        return;
+    std::optional<int> copy;
+    {
+        WaitCursor wait;
+        copy = replication.replicate(codigoTitulo, [this](const QString& text) {
+            m_status->showMessage(text);
+            m_status->repaint();
+        });
+    }
+    if (!copy)
+        return;
+    // The list is read again on the title replicated, keeping the last message.
+    const QString done = m_status->currentMessage();
+    rerunSearch(codigoTitulo);
+    m_status->showMessage(done);
+}
+
+void TitleWindow::reserve() {
+    const int codigoTombo = currentCopy();
+    if (editing() || codigoTombo <= 0)
+        return;
+    ReserveStep step = ReserveStep::Nothing;
+    guarded(m_session, [&] { step = TitleLists(m_session).reserveCopy(codigoTombo); });
+    if (step != ReserveStep::OpenReservationWindow)
+        return;
+    const QModelIndex title = m_grid->currentIndex();
+    ReservationDialog::open(m_session, this, codigoTombo, m_titles->rows().at(title.row()).Titulo);
+    m_copyStatus->open(codigoTombo);
+    loadCopies();
+    for (int r = 0; r < m_copies->copies().size(); ++r)
+        if (m_copies->copies().at(r).copy.CodigoTombo == codigoTombo)
+            m_copyGrid->setCurrentIndex(m_copies->index(r, 0));
+}
+
+void TitleWindow::showCopyStatus() {
+    const int codigoTombo = currentCopy();
+    if (codigoTombo > 0)
+        m_copyStatus->open(codigoTombo);
+}
+
+void TitleWindow::loadCover() {
+    if (!editing())
+        return;
+    CoverPicture covers(m_session);
+    const QString path = covers.chooseFile();
+    if (path.isEmpty())
+        return;
+    std::optional<QByteArray> bytes;
+    if (!guarded(m_session, [&] { bytes = covers.prepare(path); }) || !bytes)
+        return;
+    const int codigoTitulo = saveTitleNow();
+    if (codigoTitulo <= 0)
+        return;
+    bool stored = false;
+    guarded(m_session, [&] { stored = covers.store(codigoTitulo, *bytes); });
+    if (!stored)
+        return;
+    showCover(m_cover, codigoTitulo, coverBox);
+    m_coverLabel->setText(CoverPicture::label(path));
 }
 
 void TitleWindow::leaveEditPage() {
@@ -338,11 +581,11 @@ void TitleWindow::leaveEditPage() {
 }
 
 void TitleWindow::closeEvent(QCloseEvent* event) {
-    // A title being inserted or edited is confirmed or cancelled first.
-    if (editing())
+    if (editing() && !mayDiscard()) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
 }
 
 } // namespace nuvo

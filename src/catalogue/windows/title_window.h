@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QStatusBar;
@@ -21,6 +22,7 @@ class RecordToolBar;
 class Session;
 class TitleForm;
 class CopyGridModel;
+class CopyStatusPanels;
 class TitleGridModel;
 class WindowRegistry;
 
@@ -44,9 +46,18 @@ public:
     void cancel();
     // "Pesquisar" and Enter in the search box.
     void search();
+    // "Replicar Título": the current title copied into a new one, lists included.
+    void replicate();
+    // "Reservar" on the current copy of the list page.
+    void reserve();
+    // "Reservas / Empréstimo": the current copy's loan and reservations.
+    void showCopyStatus();
+    // "Carregar Imagem": the title is saved as it stands, then the chosen JPEG becomes its cover.
+    void loadCover();
 
 protected:
-    // Refused, silently, while a title is being inserted or edited.
+    // While a title is being inserted or edited, typed changes are discarded only once the
+    // operator agrees.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -61,6 +72,16 @@ private:
     // The current title's copies, filtered as the last search asks (an accession number, a
     // periodical subject).
     void loadCopies();
+    // The current title's cover and colours beside the search.
+    void showCurrentTitle();
+    int currentCopy() const;
+    // Saves the title as the boxes hold it and stays on the edit page (a new title gets its key
+    // and number and is edited from then on). Returns the key, or 0 when its checks refused it.
+    int saveTitleNow();
+    // Unsaved changes are discarded only once the operator agrees.
+    bool mayDiscard();
+    QWidget* makeCoverPage();
+    void showCover(QLabel* picture, int codigoTitulo, const QSize& box);
 
     Session& m_session;
     LastConfirmedCodes& m_codes;
@@ -77,6 +98,12 @@ private:
     QTableView* m_grid;
     CopyGridModel* m_copies;
     QTableView* m_copyGrid;
+    CopyStatusPanels* m_copyStatus;
+    QLabel* m_thumbnail;
+    QLabel* m_colour1;
+    QLabel* m_colour2;
+    QLabel* m_cover;
+    QLabel* m_coverLabel;
     QTabWidget* m_tabs;
     TitleForm* m_form;
     RecordToolBar* m_tools;
