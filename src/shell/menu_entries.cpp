@@ -16,6 +16,7 @@ constexpr std::array entries{
     MenuEntryInfo{E::PixControl, "Arquivo", "Controle Pix", true},
     MenuEntryInfo{E::ChangeMyPassword, "Arquivo", "Alterar minha senha", true},
     MenuEntryInfo{E::Operators, "Arquivo", "Operadores/Usuários", true},
+    MenuEntryInfo{E::ConnectionSettings, "Arquivo", "Conexão com a Base de Dados", true},
     MenuEntryInfo{E::Exit, "Arquivo", "Sair", true, true},
     MenuEntryInfo{E::Authors, "Cadastros/Autoria", "Autor", true},
     MenuEntryInfo{E::AuthorRoles, "Cadastros/Autoria", "Tipo Autor", true},

@@ -15,6 +15,7 @@ enum class MenuEntry {
     PixControl,
     ChangeMyPassword,
     Operators,
+    ConnectionSettings,
     Exit,
     // "Cadastros"
     Authors,

@@ -2,11 +2,13 @@
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace nuvo;
 using nuvo::test::SessionTest;
@@ -178,4 +180,55 @@ TEST_F(ConnectionDialogTest, EachKindOfDatabaseKeepsItsOwnName) {
     test::byName<QComboBox>(&again, "kind")->setCurrentIndex(0);
     EXPECT_EQ(test::byName<QLineEdit>(&again, "database")->text(),
               ConnectionDialog::defaultDatabaseFile());
+}
+
+// The supervisor reaches the dialog from the menu: a failed try that is then cancelled leaves the
+// stored settings as they were; working settings are stored for the next start while this run
+// keeps its own connection. Nobody else gets the dialog.
+TEST_F(ConnectionDialogTest, TheSupervisorPointsTheWorkstationElsewhereForTheNextStart) {
+    auto s = makeSession();
+    s->connection.write(m_settings);
+    s->takeConnectionSettings(s->connection.read());
+    const ConnectionSettings before = s->connection.read();
+
+    ConnectionDialog::openForSupervisor(*s, nullptr);
+    EXPECT_EQ(prompts().lastText(), "Somente o Supervisor tem esse acesso");
+
+    s->super_user = true;
+    const auto whileOpen = [](const std::function<void(ConnectionDialog&)>& step) {
+        QTimer::singleShot(0, [step] {
+            auto* dialog = qobject_cast<ConnectionDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            step(*dialog);
+            // A dialog that connected has closed itself.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    };
+    whileOpen([](ConnectionDialog& dialog) {
+        test::byName<QComboBox>(&dialog, "kind")->setCurrentIndex(1);
+        test::byName<QLineEdit>(&dialog, "server")->setText("servidor-que-nao-existe.invalid");
+        dialog.connectToDatabase();
+    });
+    ConnectionDialog::openForSupervisor(*s, nullptr);
+    EXPECT_TRUE(prompts().lastText().startsWith("Erro no Acesso ao Banco de Dados!\r"));
+    EXPECT_EQ(s->connection.read().server, before.server);
+    EXPECT_EQ(s->connection.read().backend, before.backend);
+
+    whileOpen([c = m_settings](ConnectionDialog& dialog) {
+        test::byName<QComboBox>(&dialog, "kind")
+            ->setCurrentIndex(c.backend == Backend::PostgreSQL ? 1 : 0);
+        test::byName<QLineEdit>(&dialog, "server")
+            ->setText(c.backend == Backend::PostgreSQL ? c.server : "localhost");
+        test::byName<QSpinBox>(&dialog, "port")->setValue(c.port);
+        test::byName<QLineEdit>(&dialog, "database")->setText(c.database);
+        test::byName<QLineEdit>(&dialog, "user")->setText(c.user);
+        test::byName<QLineEdit>(&dialog, "workstation")->setText("BALCAO-2");
+        dialog.connectToDatabase();
+    });
+    ConnectionDialog::openForSupervisor(*s, nullptr);
+    EXPECT_EQ(prompts().lastText(), "A nova conexão foi gravada e será usada quando o programa "
+                                    "for iniciado novamente.");
+    EXPECT_EQ(s->connection.read().workstation, "BALCAO-2");
+    EXPECT_EQ(s->workstation, before.workstation) << "this run keeps its settings";
 }

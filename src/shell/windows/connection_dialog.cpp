@@ -126,6 +126,25 @@ void ConnectionDialog::showAdvanced(bool advanced) {
     setFixedSize(420, advanced ? 300 : 100);
 }
 
+void ConnectionDialog::openForSupervisor(Session& session, QWidget* parent) {
+    if (!session.super_user) {
+        session.prompter().show(QStringLiteral("Somente o Supervisor tem esse acesso"));
+        return;
+    }
+    const QVariantMap stored = session.connection.snapshot();
+    const ConnectionSettings inUse = session.connectionSettings();
+    ConnectionDialog dialog(session, parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    session.takeConnectionSettings(inUse);
+    if (!accepted) {
+        session.connection.restore(stored);
+        return;
+    }
+    session.prompter().show(QStringLiteral("A nova conexão foi gravada e será usada quando o "
+                                           "programa for iniciado novamente."),
+                            QStringLiteral("Config"), MessageIcon::Information);
+}
+
 void ConnectionDialog::connectToDatabase() {
     if (m_server->text().trimmed().isEmpty() || m_computer->text().trimmed().isEmpty()) {
         m_session.prompter().show(QStringLiteral("Parâmetros Incorretos!"));

@@ -26,6 +26,11 @@ public:
 
     static QString defaultDatabaseFile();
 
+    // "Arquivo" > "Conexão com a Base de Dados": the supervisor points this workstation at
+    // another database. Settings that connect are kept for the next start; this run keeps its
+    // connection. Cancelled, the stored settings stay as they were.
+    static void openForSupervisor(Session& session, QWidget* parent);
+
 private:
     void kindChanged();
 
