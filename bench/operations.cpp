@@ -15,6 +15,7 @@
 #include "data/batch_statement.h"
 #include "data/dialect.h"
 #include "data/schema_tables.h"
+#include "patrons/student_import.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
@@ -1019,6 +1020,59 @@ private:
     BatchStatement m_insert;
 };
 
+// A school's roll of 3,000 new students imported into the year: each gets its student row and
+// its enrolment. The floor stores the same rows with two prepared inserts a line in one
+// transaction.
+class RollImportProbe : public Probe {
+public:
+    static constexpr int students = 3000;
+
+    explicit RollImportProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE),
+          m_first(m_db.scalar(QStringLiteral("select coalesce(max(cod_alu), 0) + 1000 from alu"))
+                      .toInt()),
+          m_student(m_db, QStringLiteral("insert into alu (cod_alu, nome, nome_sem_acento) "
+                                         "values (?, ?, ?)")),
+          m_enrolment(m_db, QStringLiteral("insert into matric (cod_alu, cod_matric, ano, "
+                                           "data_matric, cod_turma) values (?, ?, ?, ?, ?)")) {
+        for (int i = 0; i < students; ++i)
+            m_lines
+                << QStringLiteral("%1;ALUNO NOVO %2;%3A").arg(m_first + i).arg(i).arg(1 + i % 9);
+    }
+
+    void run() override {
+        const RollImportResult result = StudentImport(m_session).run(m_lines);
+        expect(!result.error && result.enrolled == students, "importação incompleta");
+    }
+    void floor() override {
+        Transaction transaction(m_db);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < students; ++i) {
+            const QString name = QStringLiteral("ALUNO NOVO %1").arg(i);
+            m_student.runInOrder({m_first + i, name, name});
+            m_enrolment.runInOrder(
+                {m_first + i, StudentImport::enrolmentCode(m_session.school_year, m_first + i),
+                 m_session.school_year, now, QStringLiteral("1A")});
+        }
+        transaction.commit();
+    }
+    void restore(Side) override {
+        const Params range{{QStringLiteral("a"), m_first},
+                           {QStringLiteral("b"), m_first + students}};
+        m_db.execute(QStringLiteral("delete from matric where cod_alu >= :a and cod_alu < :b"),
+                     range);
+        m_db.execute(QStringLiteral("delete from alu where cod_alu >= :a and cod_alu < :b"), range);
+    }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    int m_first;
+    QStringList m_lines;
+    BatchStatement m_student;
+    BatchStatement m_enrolment;
+};
+
 } // namespace
 
 std::vector<Operation> benchOperations() {
@@ -1049,6 +1103,7 @@ std::vector<Operation> benchOperations() {
                                     TitleSearchField::AccessionNumber),
         operation<TitleSearchProbe>("title search by classification",
                                     TitleSearchField::ClassificationArea),
+        operation<RollImportProbe>("import a roll of 3,000 new students"),
     };
 }
 
