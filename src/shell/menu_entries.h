@@ -48,6 +48,7 @@ enum class MenuEntry {
     StudentImport,
     DuplicateMerge,
     ReceiptPrinter,
+    MoveLibraryToServer,
     // "Ajuda"
     About,
     // The tool bar.

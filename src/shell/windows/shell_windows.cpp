@@ -1,5 +1,6 @@
 #include "shell/windows/shell_windows.h"
 
+#include "shell/windows/library_move_dialog.h"
 #include "shell/windows/library_profile_dialog.h"
 #include "shell/windows/operator_list_dialog.h"
 #include "shell/windows/password_dialog.h"
@@ -14,6 +15,9 @@ void registerShellWindows(WindowRegistry& registry, Session& session, QWidget* m
                  [&session, mainWindow] { PasswordDialog::openForOperator(session, mainWindow); });
     registry.add(MenuEntry::Operators, [&session, mainWindow] {
         OperatorListDialog::openForSupervisor(session, mainWindow);
+    });
+    registry.add(MenuEntry::MoveLibraryToServer, [&session, mainWindow] {
+        LibraryMoveDialog::openForSupervisor(session, mainWindow);
     });
 }
 
