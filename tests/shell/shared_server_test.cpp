@@ -89,8 +89,9 @@ TEST_F(SharedServerTest, TwoDesksSignInAsTheRoleBuildTheLibraryOnceAndBothWrite)
     auto first = openDesk(QStringLiteral("BALCAO1"), m_settings);
     auto second = openDesk(QStringLiteral("BALCAO2"), m_settings);
     ASSERT_TRUE(first->isOpen() && second->isOpen());
-    EXPECT_EQ(first->scalar(QStringLiteral("select pg_get_userbyid(datdba) from pg_database "
-                                           "where datname = current_database()"))
+    EXPECT_EQ(first
+                  ->scalar(QStringLiteral("select pg_get_userbyid(datdba) from pg_database "
+                                          "where datname = current_database()"))
                   .toString(),
               m_settings.user);
 
