@@ -1,9 +1,13 @@
 // Creates the embedded demo library: on a new workstation (--if-unconfigured) it also points the
-// workstation at it; with --database it only fills a new file, for screenshots and benchmarks.
+// workstation at it; with --database it only fills a new file, for screenshots and benchmarks;
+// with --dbname it fills a database of a PostgreSQL server, so that a shared set-up can be tried
+// with data.
 
 #include "common/text_routines.h"
 #include "core/connection_store.h"
+#include "core/server_command_line.h"
 #include "data/database.h"
+#include "data/dialect.h"
 #include "data/schema.h"
 #include "demo/demo_library.h"
 
@@ -64,6 +68,42 @@ int fillNewFile(const QString& path) {
     return 0;
 }
 
+// A server database takes the demo only while it holds no library of its own yet: its operators
+// would otherwise meet a school they do not know.
+int fillServerDatabase(const nuvo::ConnectionSettings& settings) {
+    nuvo::Database db(QStringLiteral("nuvo_demo"));
+    QString error;
+    if (!db.open(settings, &error)) {
+        err() << QStringLiteral("Não foi possível conectar à base de dados %1 em %2: %3")
+                     .arg(settings.database, settings.server, error)
+              << Qt::endl;
+        return 1;
+    }
+    try {
+        if (db.dialect().tableExists(db, QStringLiteral("usuarios")) &&
+            db.scalar(QStringLiteral("select count(*) from usuarios")).toInt() > 0) {
+            err() << QStringLiteral("A base de dados %1 já tem uma biblioteca; escolha uma base "
+                                    "vazia.")
+                         .arg(settings.database)
+                  << Qt::endl;
+            return 1;
+        }
+        nuvo::updateSchema(db);
+        nuvo::fillDemoLibrary(db, QDate::currentDate());
+    } catch (const nuvo::DatabaseError& e) {
+        err() << QStringLiteral("Erro ao preencher a biblioteca de demonstração: %1").arg(e.text())
+              << Qt::endl;
+        return 1;
+    }
+    out() << QStringLiteral("Biblioteca de demonstração criada na base de dados %1 em %2 (login "
+                            "%3, senha %4).")
+                 .arg(settings.database, settings.server,
+                      QString::fromLatin1(nuvo::demoSupervisorLogin),
+                      QString::fromLatin1(nuvo::demoSupervisorPassword))
+          << Qt::endl;
+    return 0;
+}
+
 int configureWorkstation() {
     nuvo::ConnectionStore store;
     if (!store.isEmpty())
@@ -112,8 +152,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("arquivo"));
     parser.addOption(ifUnconfigured);
     parser.addOption(database);
+    const nuvo::ServerCommandLine server(parser);
     parser.process(app);
 
+    if (server.isSet())
+        return fillServerDatabase(server.settings(QSysInfo::machineHostName()));
     if (parser.isSet(database))
         return fillNewFile(parser.value(database));
     if (parser.isSet(ifUnconfigured))

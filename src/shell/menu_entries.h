@@ -49,6 +49,7 @@ enum class MenuEntry {
     StudentImport,
     DuplicateMerge,
     ReceiptPrinter,
+    MoveLibraryToServer,
     // "Ajuda"
     About,
     // The tool bar.

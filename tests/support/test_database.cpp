@@ -129,6 +129,31 @@ ConnectionSettings freshDatabase() {
     return processDatabase().fresh();
 }
 
+ConnectionSettings testServerDatabase(const QString& database) {
+    return postgresServer(database);
+}
+
+EmptyServerDatabase::EmptyServerDatabase() {
+    const QString name = QStringLiteral("nuvo_e_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    Database admin(QStringLiteral("nuvo_test_admin_empty"));
+    QString error;
+    if (!admin.open(postgresServer(QStringLiteral("postgres")), &error))
+        throw std::runtime_error(("cannot reach the test server: " + error).toStdString());
+    admin.execute(QStringLiteral("create database %1 template template0 encoding 'UTF8' "
+                                 "lc_collate 'C.UTF-8' lc_ctype 'C.UTF-8'")
+                      .arg(name));
+    m_settings = postgresServer(name);
+}
+
+EmptyServerDatabase::~EmptyServerDatabase() {
+    Database admin(QStringLiteral("nuvo_test_admin_empty"));
+    if (admin.open(postgresServer(QStringLiteral("postgres"))))
+        admin.tryExecute(
+            QStringLiteral("drop database if exists %1 with (force)").arg(m_settings.database));
+}
+
 bool testServerConfigured() {
     return backendUnderTest() != Backend::PostgreSQL ||
            !qEnvironmentVariableIsEmpty("NUVO_TEST_PG_PORT");

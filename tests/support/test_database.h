@@ -28,6 +28,23 @@ ConnectionSettings freshDatabase();
 // while the database drivers are still loaded.
 void releaseProcessDatabase();
 
+// The test server's settings for one of its databases, as its administrator.
+ConnectionSettings testServerDatabase(const QString& database);
+
+// An empty database of the test server (no table, not even the library's), for as long as this
+// lives: for what must start from a database nobody has used yet.
+class EmptyServerDatabase {
+public:
+    EmptyServerDatabase();
+    ~EmptyServerDatabase();
+    EmptyServerDatabase(const EmptyServerDatabase&) = delete;
+    EmptyServerDatabase& operator=(const EmptyServerDatabase&) = delete;
+    const ConnectionSettings& settings() const { return m_settings; }
+
+private:
+    ConnectionSettings m_settings;
+};
+
 // Fixture: m_db is open on a fresh database of the backend under test.
 class DatabaseTest : public ::testing::Test {
 protected:

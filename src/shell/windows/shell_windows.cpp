@@ -1,6 +1,7 @@
 #include "shell/windows/shell_windows.h"
 
 #include "shell/windows/connection_dialog.h"
+#include "shell/windows/library_move_dialog.h"
 #include "shell/windows/library_profile_dialog.h"
 #include "shell/windows/operator_list_dialog.h"
 #include "shell/windows/password_dialog.h"
@@ -18,6 +19,9 @@ void registerShellWindows(WindowRegistry& registry, Session& session, QWidget* m
     });
     registry.add(MenuEntry::ConnectionSettings, [&session, mainWindow] {
         ConnectionDialog::openForSupervisor(session, mainWindow);
+    });
+    registry.add(MenuEntry::MoveLibraryToServer, [&session, mainWindow] {
+        LibraryMoveDialog::openForSupervisor(session, mainWindow);
     });
 }
 
