@@ -52,28 +52,30 @@ TEST_F(QuickAddDialogTest, AnExistingNameIsOfferedAsTypedAndLinkedWithoutAQuesti
     const int titulo = storedTitle("Romanceiro da Inconfidência");
     storeEntry(TitleList::Authors, 3, "Cecília Meireles");
     storeEntry(TitleList::Authors, 4, "Mário Quintana");
+    // The same name in capitals, as an older catalogue may hold it: the one picked is linked.
+    storeEntry(TitleList::Authors, 5, "CECÍLIA MEIRELES");
     QuickAddDialog dialog(session(), QuickAddKind::Author, title(titulo));
     dialog.show();
     QTest::keyClicks(dialog.nameBox(), "meir");
     QAbstractItemView* offers = dialog.nameBox()->offers()->popup();
     ASSERT_TRUE(offers->isVisible());
-    ASSERT_EQ(offers->model()->rowCount(), 1);
-    offers->setCurrentIndex(offers->model()->index(0, 0));
+    ASSERT_EQ(offers->model()->rowCount(), 2);
+    offers->setCurrentIndex(offers->model()->index(1, 0));
     QTest::keyClick(offers, Qt::Key_Return);
-    EXPECT_EQ(dialog.nameBox()->text(), "Cecília Meireles");
+    EXPECT_EQ(dialog.nameBox()->text(), "CECÍLIA MEIRELES");
     if (dialog.isVisible())
         QTest::keyClick(dialog.nameBox(), Qt::Key_Return); // Enter confirms
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_TRUE(dialog.linked().has_value());
-    EXPECT_EQ(dialog.linked()->code, 3);
+    EXPECT_EQ(dialog.linked()->code, 5);
     EXPECT_TRUE(dialog.linked()->contador.has_value());
     EXPECT_TRUE(prompts().shown().isEmpty());
     const QList<TitleListRow> rows = stored(TitleList::Authors, titulo);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().code, 3);
+    EXPECT_EQ(rows.first().code, 5);
     EXPECT_EQ(rows.first().role, 1);
-    EXPECT_EQ(count("select count(*) from bib_autor"), 2);
+    EXPECT_EQ(count("select count(*) from bib_autor"), 3) << "nothing created";
 }
 
 TEST_F(QuickAddDialogTest, ANewNameIsCreatedOnlyWhenConfirmed) {

@@ -195,6 +195,7 @@ TEST_F(TitleListPageTest, AnAuthorWithoutRoleIsRefusedAndWaitsForOne) {
               "Selecione um Tipo de Autor válido ou Cancele a insersão dele!");
     EXPECT_TRUE(page.hasPending());
     EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(grid(&page)->currentIndex(), grid(&page)->model()->index(0, 2)) << "on the role";
     EXPECT_TRUE(stored(TitleList::Authors, titulo).isEmpty());
     EXPECT_FALSE(page.postPending()) << "the window's confirm is refused as well";
 

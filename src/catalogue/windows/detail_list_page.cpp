@@ -246,7 +246,9 @@ bool DetailListPage::storePending() {
         guarded(m_session, [&] { stored = write(row, isNew, m_model->storedVersion()); });
     if (!ran || !stored) {
         emit showRequested();
-        focusCell(pending, TitleListModel::Column::Name);
+        // The cell to correct: the role once an entry is chosen.
+        focusCell(pending,
+                  row.code > 0 ? TitleListModel::Column::Role : TitleListModel::Column::Name);
         return false;
     }
     m_model->markStored(*stored);

@@ -62,7 +62,10 @@ void QuickAddDialog::confirm() {
     QuickAdd quickAdd(m_session);
     std::optional<int> code;
     // A failed look-up or insert leaves the dialog open with the name as typed.
-    if (!guarded(m_session, [&] { code = quickAdd.findOrCreate(m_kind, typed); }))
+    // A name picked from the offers is that very entry, even where another shares its search key.
+    if (const auto picked = m_name->chosen())
+        code = picked->first;
+    else if (!guarded(m_session, [&] { code = quickAdd.findOrCreate(m_kind, typed); }))
         return;
     if (code) {
         // The title is stored only now, when there is an entry to link to it.
