@@ -4,6 +4,7 @@
 #include "catalogue/authority_lists.h"
 #include "catalogue/copies.h"
 #include "catalogue/quick_add.h"
+#include "catalogue/title_lists.h"
 #include "catalogue/title_replication.h"
 #include "catalogue/title_search.h"
 #include "circulation/loan_desk.h"
@@ -618,6 +619,38 @@ private:
     BatchStatement m_lookUp;
 };
 
+// The name cell of a title's author list: the first matches of part of a name, offered as the
+// cataloguer types. Its floor reads the same few rows by the search key alone.
+class AuthorNameOffersProbe : public Probe {
+public:
+    explicit AuthorNameOffersProbe(BenchContext& c)
+        : m_lists(c.session),
+          m_part(c.session.BASE
+                     .scalar(QStringLiteral("select NomeAutorFiltrado from bib_autor where "
+                                            "CodigoAutor = (select max(CodigoAutor) from "
+                                            "bib_autor)"))
+                     .toString()
+                     .section(QLatin1Char(' '), 0, 0)),
+          m_offers(c.session.BASE, QStringLiteral("select CodigoAutor, Nome from bib_autor where "
+                                                  "NomeAutorFiltrado like :p order by "
+                                                  "NomeAutorFiltrado limit 20")) {
+        expect(!m_part.isEmpty(), "nenhum autor");
+    }
+
+    void run() override {
+        expect(!m_lists.entriesMatching(TitleList::Authors, m_part, 20).isEmpty(),
+               "nenhum autor oferecido");
+    }
+    void floor() override {
+        drain(m_offers.runInOrder({QLatin1Char('%') + m_part + QLatin1Char('%')}));
+    }
+
+private:
+    TitleLists m_lists;
+    QString m_part;
+    BatchStatement m_offers;
+};
+
 // The one statement that lists the titles a title search finds, with the grid's columns; the
 // searches by part of a name go through the same substring indexes as the program.
 QString titleSearchFloor(Database& db, TitleSearchField field, const QString& text,
@@ -1095,6 +1128,7 @@ std::vector<Operation> benchOperations() {
         operation<NewCopyProbe>("new copy numbered and saved"),
         operation<ReplicateTitleProbe>("replicate a title with its lists"),
         operation<QuickAddExistingAuthorProbe>("quick-add of a registered author"),
+        operation<AuthorNameOffersProbe>("author name cell offers by part of a name"),
         operation<TitleSearchProbe>("title search by part of a title", TitleSearchField::Title),
         operation<TitleSearchProbe>("title search by author", TitleSearchField::Author),
         operation<TitleSearchProbe>("title search by subjects joined with +",

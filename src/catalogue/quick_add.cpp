@@ -144,11 +144,15 @@ std::optional<QuickAddResult> QuickAdd::addToTitle(QuickAddKind kind, const QStr
     const auto code = findOrCreate(kind, typed);
     if (!code)
         return std::nullopt;
-    QuickAddResult result{*code, std::nullopt};
+    return linkToTitle(kind, *code, codigoTitulo);
+}
+
+QuickAddResult QuickAdd::linkToTitle(QuickAddKind kind, int code, int codigoTitulo) {
+    QuickAddResult result{code, std::nullopt};
     if (kind == QuickAddKind::ResponsibleParty)
         return result;
     TitleListRow row;
-    row.code = *code;
+    row.code = code;
     if (kind == QuickAddKind::Author)
         row.role = 1;
     result.contador = TitleLists(m_session).add(listOf(kind), codigoTitulo, row);

@@ -40,6 +40,9 @@ public:
     // when no entry was found or created; nothing is then added to the title.
     std::optional<QuickAddResult> addToTitle(QuickAddKind kind, const QString& typed,
                                              int codigoTitulo);
+    // The second half of addToTitle, for a dialog that stores a title still being inserted only
+    // once the entry is known: appends the entry found or created to the title's list.
+    QuickAddResult linkToTitle(QuickAddKind kind, int code, int codigoTitulo);
 
 private:
     std::optional<int> existing(QuickAddKind kind, const QString& name);

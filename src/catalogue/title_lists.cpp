@@ -1,6 +1,11 @@
 #include "catalogue/title_lists.h"
 
+#include "common/text_routines.h"
 #include "core/session.h"
+#include "data/dialect.h"
+#include "data/schema_tables.h"
+
+#include <algorithm>
 
 namespace nuvo {
 
@@ -74,6 +79,23 @@ const ListTable& tableOf(TitleList list) {
     return subjects;
 }
 
+// The entry's search key column; empty for places of edition, which keep none.
+QString searchKeyOf(TitleList list) {
+    switch (list) {
+    case TitleList::Authors:
+        return QStringLiteral("NomeAutorFiltrado");
+    case TitleList::ResponsibleParties:
+        return QStringLiteral("NomeFiltrado");
+    case TitleList::PlacesOfEdition:
+        return {};
+    case TitleList::Publishers:
+        return QStringLiteral("NomeEditoraFiltrado");
+    case TitleList::Subjects:
+        break;
+    }
+    return QStringLiteral("DescricaoFiltrada");
+}
+
 const QString missingSubject =
     QStringLiteral("Selecione um Assunto válido ou Cancele a insersão dele!");
 
@@ -131,6 +153,72 @@ QList<TitleListRow> TitleLists::rows(TitleList list, int codigoTitulo) {
                      rows << row;
                  });
     return rows;
+}
+
+bool TitleLists::checksEntry(TitleList list) {
+    return !tableOf(list).missingCode.isEmpty();
+}
+
+QList<std::pair<int, QString>> TitleLists::entriesMatching(TitleList list, const QString& typed,
+                                                           int limit) {
+    const ListTable& t = tableOf(list);
+    const QString term = NormalizeText(typed.trimmed());
+    const QString searchKey = searchKeyOf(list);
+    QList<std::pair<int, QString>> entries;
+    if (searchKey.isEmpty()) {
+        // Places of edition: a short list without search keys, compared here.
+        m_db.forEach(QStringLiteral("select %1, %2 from %3 order by %4")
+                         .arg(t.code, t.name, t.authority, m_db.dialect().caseless(t.name)),
+                     {}, [&](const QSqlRecord& r) {
+                         const QString name = r.value(1).toString();
+                         if (entries.size() < limit && NormalizeText(name).contains(term))
+                             entries.append({r.value(0).toInt(), name});
+                     });
+        return entries;
+    }
+    // Walking the search key's index in order stops at the first `limit` matches.
+    QVariantMap params;
+    QString where;
+    if (!term.isEmpty()) {
+        const auto& columns = schemaSubstringColumns();
+        const bool indexed = std::any_of(columns.begin(), columns.end(),
+                                         [&](const auto& c) { return c.table == t.authority; });
+        where =
+            QStringLiteral(" where ") +
+            (indexed ? containsCondition(m_db, schemaSubstringColumn(t.authority),
+                                         QStringLiteral("a"), QStringLiteral("part"), term, params)
+                     : QStringLiteral("a.%1 like :part").arg(searchKey));
+        params.insert(QStringLiteral("part"), QLatin1Char('%') + term + QLatin1Char('%'));
+    }
+    m_db.forEach(QStringLiteral("select a.%1, a.%2 from %3 a%4 order by a.%5, a.%1 limit %6")
+                     .arg(t.code, t.name, t.authority, where, searchKey)
+                     .arg(limit),
+                 params, [&](const QSqlRecord& r) {
+                     entries.append({r.value(0).toInt(), r.value(1).toString()});
+                 });
+    return entries;
+}
+
+QString TitleLists::entryName(TitleList list, int code) {
+    const ListTable& t = tableOf(list);
+    return m_db
+        .scalar(
+            QStringLiteral("select %1 from %2 where %3 = :code").arg(t.name, t.authority, t.code),
+            {{QStringLiteral("code"), code}})
+        .toString();
+}
+
+QList<std::pair<int, QString>> TitleLists::roles(TitleList list) {
+    const ListTable& t = tableOf(list);
+    QList<std::pair<int, QString>> roles;
+    if (t.role.isEmpty())
+        return roles;
+    m_db.forEach(
+        QStringLiteral("select %1, Descricao from %2 order by %1").arg(t.role, t.roleTable), {},
+        [&](const QSqlRecord& r) {
+            roles.append({r.value(0).toInt(), r.value(1).toString()});
+        });
+    return roles;
 }
 
 bool TitleLists::passes(TitleList list, const TitleListRow& row) {

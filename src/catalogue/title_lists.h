@@ -51,6 +51,18 @@ public:
     static QString pageCaption(TitleList list);
     // The list's rows in their order.
     QList<TitleListRow> rows(TitleList list, int codigoTitulo);
+    // False for responsibility rows: one without a name is not refused but has nothing to store,
+    // so the grid drops it quietly instead of keeping it pending.
+    static bool checksEntry(TitleList list);
+    // What the name cell offers while the operator types: the authority entries whose search key
+    // contains the typed text's (NormalizeText), in alphabetical order, at most `limit` of them;
+    // the first ones for a blank text. Never the whole list: authors run to hundreds of thousands.
+    QList<std::pair<int, QString>> entriesMatching(TitleList list, const QString& typed, int limit);
+    // The entry's name; empty when there is no such entry.
+    QString entryName(TitleList list, int code);
+    // The roles a row may take (`bib_tipoautor`, `bib_tiporesp`), by key; none for lists
+    // without roles.
+    QList<std::pair<int, QString>> roles(TitleList list);
     // Checks and stores a new row at the end of the list; returns its `contador`, or none when
     // the check refused it. A responsibility row without a name has nothing to store: none,
     // without a message.
