@@ -107,7 +107,7 @@ CopyHistoryPanel::CopyHistoryPanel(Session& session, QWidget* parent)
     connect(m_navigator, &ListNavigator::cancelPressed, this, &CopyHistoryPanel::cancelEntry);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_pending)
-            setPending(false);
+            refresh();
     });
     setCopy(0, 0, 0);
 }
@@ -140,7 +140,7 @@ void CopyHistoryPanel::reload(int row) {
     m_model->setEntries(std::move(entries));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(std::clamp(row, 0, m_model->rowCount() - 1), 0));
-    setPending(m_pending);
+    refresh();
 }
 
 int CopyHistoryPanel::currentRow() const {
@@ -162,21 +162,25 @@ void CopyHistoryPanel::showEntry(const CopyHistoryEntry& entry) {
 
 // Shows the entry being edited, or the current one; the boxes take typing only while an entry
 // is pending, and nothing moves meanwhile.
-void CopyHistoryPanel::setPending(bool pending) {
-    const bool changed = pending != m_pending;
-    m_pending = pending;
+void CopyHistoryPanel::refresh() {
     const int row = currentRow();
-    if (pending)
+    if (m_pending)
         showEntry(m_edited);
     else
         showEntry(row >= 0 ? m_model->entries().at(row) : CopyHistoryEntry{});
     for (QWidget* box : std::initializer_list<QWidget*>{m_date, m_status, m_description})
-        box->setEnabled(pending);
-    m_grid->setEnabled(!pending);
+        box->setEnabled(m_pending);
+    m_grid->setEnabled(!m_pending);
     if (m_tombo > 0)
-        m_navigator->setState(pending, row >= 0);
+        m_navigator->setState(m_pending, row >= 0);
     else
         m_navigator->disableAll();
+}
+
+void CopyHistoryPanel::setPending(bool pending) {
+    const bool changed = pending != m_pending;
+    m_pending = pending;
+    refresh();
     if (changed)
         emit pendingChanged(pending);
 }

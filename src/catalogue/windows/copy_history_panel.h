@@ -48,6 +48,7 @@ private:
     int currentRow() const;
     void moveBy(int step);
     void showEntry(const CopyHistoryEntry& entry);
+    void refresh();
     void setPending(bool pending);
 
     Session& m_session;

@@ -70,7 +70,7 @@ CopyPage::CopyPage(Session& session, QWidget* parent) : QWidget(parent), m_sessi
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("copyGrid"));
     m_grid->setModel(m_model);
-    // The page shows each copy's stored status; the reserved mark belongs to the list page.
+    // The volume has its own box below the grid.
     m_grid->setColumnHidden(CopyGridModel::Volume, true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -138,14 +138,15 @@ QWidget* CopyPage::makeBoxes() {
     m_status = line(boxes, "situacao");
     m_status->setReadOnly(true);
 
+    // Each loan type with its icon: lent normally, read in the library only, never lent.
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogApplyButton, QStyle::SP_DirHomeIcon,
+                                            QStyle::SP_DialogCancelButton};
     QList<std::pair<int, QString>> loanTypes;
     for (const LoanTypeChoice& type : Copies::loanTypes())
         loanTypes.append({type.code, type.caption});
     m_loanType->setEntries(loanTypes);
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogApplyButton, QStyle::SP_DirHomeIcon,
-                                            QStyle::SP_DialogCancelButton};
-    for (int i = 0; i < 3; ++i)
-        m_loanType->setItemIcon(m_loanType->findData(Copies::loanTypes().at(i).code),
+    for (int i = 0; i < int(std::size(icons)) && i < loanTypes.size(); ++i)
+        m_loanType->setItemIcon(m_loanType->findData(loanTypes.at(i).first),
                                 style()->standardIcon(icons[i]));
 
     auto* grid = new QGridLayout(boxes);
@@ -237,6 +238,7 @@ void CopyPage::reload(int codigoTombo, int row) {
     guarded(m_session, [&] { copies = Copies(m_session).copiesOf(m_titulo); });
     int at = row;
     for (int i = 0; i < copies.size(); ++i) {
+        // The page shows each copy's stored status; the reserved mark belongs to the list page.
         copies[i].ST = copies[i].copy.CodigoSituacaoExemplar;
         if (codigoTombo > 0 && copies[i].copy.CodigoTombo == codigoTombo)
             at = i;
