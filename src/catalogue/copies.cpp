@@ -7,6 +7,7 @@
 #include "data/dialect.h"
 
 #include <QSqlRecord>
+#include <tuple>
 
 namespace nuvo {
 
@@ -78,6 +79,27 @@ const QString listedColumns = QStringLiteral(
     "left join bib_situacaoexemplar s on s.CodigoSituacaoExemplar = e.CodigoSituacaoExemplar\n"
     "left join bib_localizacao l on l.CodigoLocalizacao = e.CodigoLocalizacao\n"
     "left join bib_origem o on o.CodigoOrigem = e.CodigoOrigem\n");
+
+// What the copy page's boxes edit, compared to tell whether another desk changed a copy.
+auto editedFields(const CopyRecord& c) {
+    return std::tie(c.CodigoExemplar, c.Descricao, c.ISSN_ISBN, c.DataRegistro, c.CodigoLocalizacao,
+                    c.CodigoOrigem, c.TipoEmprestimo, c.Volume, c.Paginacao, c.Moeda, c.ValorPago,
+                    c.Fornecedor, c.Observacao, c.madic, c.madic_CodigoTombo, c.madic_tipo,
+                    c.madic_obs);
+}
+
+// Locks the copy's row for the rest of the transaction; 0 when the copy is not stored.
+int holdCopy(Database& db, int codigoTombo) {
+    return db.execute(QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar = "
+                                     "CodigoSituacaoExemplar where CodigoTombo = :CodigoTombo"),
+                      {{QStringLiteral("CodigoTombo"), codigoTombo}});
+}
+
+// A copy's history and subjects are filed under its title and copy number: they belong to the
+// copy unless another copy of the title shares that number and so may own them.
+const QString onlyOwner = QStringLiteral(
+    " and not exists (select 1 from bib_exemplar where CodigoTitulo = :CodigoTitulo and "
+    "CodigoExemplar = :old and CodigoTombo <> :CodigoTombo)");
 
 } // namespace
 
@@ -168,11 +190,11 @@ std::optional<CopyField> Copies::check(const CopyRecord& copy) {
     return std::nullopt;
 }
 
-CopySaveOutcome Copies::save(CopyRecord& copy) {
+CopySaveOutcome Copies::save(CopyRecord& copy, const std::optional<CopyRecord>& asRead) {
     if (const auto field = check(copy))
         return {false, field};
     if (copy.CodigoTombo > 0)
-        return update(copy);
+        return update(copy, asRead);
     return {insertNew(copy), std::nullopt};
 }
 
@@ -208,20 +230,25 @@ bool Copies::insertNew(CopyRecord& copy) {
     }
 }
 
-CopySaveOutcome Copies::update(const CopyRecord& copy) {
+CopySaveOutcome Copies::update(const CopyRecord& copy, const std::optional<CopyRecord>& asRead) {
     const Params tombo{{QStringLiteral("CodigoTombo"), copy.CodigoTombo}};
     Transaction transaction(m_db);
-    QSqlQuery stored = m_db.exec(QStringLiteral("select CodigoTitulo, CodigoExemplar from "
-                                                "bib_exemplar where CodigoTombo = :CodigoTombo"),
-                                 tombo);
-    if (!stored.next()) {
+    // The copy's row is held before it is compared: a desk changing it meanwhile either finished
+    // before (and its change is seen below) or waits for this save.
+    holdCopy(m_db, copy.CodigoTombo);
+    const std::optional<CopyRecord> stored = read(copy.CodigoTombo);
+    if (!stored) {
         refuse(copyGone);
-        return {};
+        return {false, std::nullopt, true};
     }
-    const int titulo = stored.value(0).toInt();
-    const int oldNumber = stored.value(1).toInt();
+    if (asRead && editedFields(*stored) != editedFields(*asRead)) {
+        refuse(QStringLiteral("Exemplar alterado em outra estação!\r"
+                              "Os dados gravados foram lidos novamente; refaça a alteração."));
+        return {false, std::nullopt, true};
+    }
+    const int oldNumber = stored->CodigoExemplar;
     if (copy.CodigoExemplar != oldNumber) {
-        const Params renumbering{{QStringLiteral("CodigoTitulo"), titulo},
+        const Params renumbering{{QStringLiteral("CodigoTitulo"), stored->CodigoTitulo},
                                  {QStringLiteral("CodigoTombo"), copy.CodigoTombo},
                                  {QStringLiteral("old"), oldNumber},
                                  {QStringLiteral("new"), copy.CodigoExemplar}};
@@ -239,9 +266,6 @@ CopySaveOutcome Copies::update(const CopyRecord& copy) {
         }
         // The history and subjects are filed under the copy number: they follow the copy,
         // unless another copy of the title shares the old number and so may own them.
-        const QString onlyOwner = QStringLiteral(
-            " and not exists (select 1 from bib_exemplar where CodigoTitulo = :CodigoTitulo and "
-            "CodigoExemplar = :old and CodigoTombo <> :CodigoTombo)");
         m_db.execute(
             QStringLiteral("update bib_exemplarhistorico set codigoexemplar = :new "
                            "where codigotitulo = :CodigoTitulo and codigoexemplar = :old") +
@@ -268,6 +292,46 @@ CopySaveOutcome Copies::update(const CopyRecord& copy) {
                  params);
     transaction.commit();
     return {true, std::nullopt};
+}
+
+bool Copies::remove(int codigoTombo) {
+    Transaction transaction(m_db);
+    // Held first: a desk lending the copy meanwhile either finished before (its loan is seen
+    // below) or waits and then finds the copy gone.
+    if (holdCopy(m_db, codigoTombo) == 0) {
+        refuse(copyGone);
+        return false;
+    }
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("select e.CodigoTitulo, e.CodigoExemplar,\n"
+                       "(select count(*) from bib_retirada r where r.CodigoTombo = e.CodigoTombo "
+                       "and r.DataDevolucao is null) as lent,\n"
+                       "(select count(*) from bib_reserva s where s.CodigoTombo = e.CodigoTombo) "
+                       "as reserved\n"
+                       "from bib_exemplar e where e.CodigoTombo = :CodigoTombo"),
+        {{QStringLiteral("CodigoTombo"), codigoTombo}});
+    q.next();
+    if (q.value(2).toInt() > 0 || q.value(3).toInt() > 0) {
+        refuse(q.value(2).toInt() > 0
+                   ? QStringLiteral("Este exemplar não pode ser excluído: está emprestado.")
+                   : QStringLiteral("Este exemplar não pode ser excluído: está reservado."));
+        return false;
+    }
+    const Params owner{{QStringLiteral("CodigoTitulo"), q.value(0).toInt()},
+                       {QStringLiteral("CodigoTombo"), codigoTombo},
+                       {QStringLiteral("old"), q.value(1).toInt()}};
+    m_db.execute(QStringLiteral("delete from bib_exemplarhistorico where codigotitulo = "
+                                ":CodigoTitulo and codigoexemplar = :old") +
+                     onlyOwner,
+                 owner);
+    m_db.execute(QStringLiteral("delete from bib_exemplarassunto where CodigoTitulo = "
+                                ":CodigoTitulo and CodigoExemplar = :old") +
+                     onlyOwner,
+                 owner);
+    m_db.execute(QStringLiteral("delete from bib_exemplar where CodigoTombo = :CodigoTombo"),
+                 owner);
+    transaction.commit();
+    return true;
 }
 
 std::optional<int> Copies::replicate(int codigoTombo) {

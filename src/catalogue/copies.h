@@ -80,6 +80,8 @@ enum class CopyField {
 struct CopySaveOutcome {
     bool saved = false;
     std::optional<CopyField> focus; // the box to focus after a refusal, if any
+    // Refused because the stored copy was changed or deleted at another desk: read it again.
+    bool stale = false;
 };
 
 // The rules of a title's copies, without widgets: the grid rows, a new copy's defaults, the checks
@@ -108,8 +110,14 @@ public:
     // Saves the copy after the checks. A new copy gets its accession and copy numbers and the
     // title's key here, written back into `copy`. A stored copy keeps its status: only the loan
     // desk and the status history change it. A copy renumbered within its title takes its status
-    // history and subjects along.
-    CopySaveOutcome save(CopyRecord& copy);
+    // history and subjects along. `asRead`, the stored copy as its editing started: when another
+    // desk has changed what the boxes edit since then, nothing is written over it.
+    CopySaveOutcome save(CopyRecord& copy, const std::optional<CopyRecord>& asRead = std::nullopt);
+
+    // Deletes the stored copy with its status history and subjects. Refused, with the reason,
+    // while the copy is lent or reserved: the desk would be left with a loan or a reservation of
+    // a copy that no longer exists. False when nothing was deleted.
+    bool remove(int codigoTombo);
 
     // "Replicar": one more copy of the title like the stored copy `codigoTombo` (registered
     // today, available, without the additional-material marks and subjects). Returns the new
@@ -119,7 +127,7 @@ public:
 private:
     void refuse(const QString& message);
     bool insertNew(CopyRecord& copy);
-    CopySaveOutcome update(const CopyRecord& copy);
+    CopySaveOutcome update(const CopyRecord& copy, const std::optional<CopyRecord>& asRead);
 
     Database& m_db;
     Prompter& m_prompter;

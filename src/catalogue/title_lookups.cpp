@@ -25,6 +25,14 @@ QList<std::pair<int, QString>> readLookup(Database& db, TitleLookup lookup) {
         sql = QStringLiteral("select CodigoIdioma, Descricao from bib_idioma order by %1")
                   .arg(d.caseless(QStringLiteral("Descricao")));
         break;
+    case TitleLookup::Locations:
+        sql = QStringLiteral("select CodigoLocalizacao, Descricao from bib_localizacao order by %1")
+                  .arg(d.caseless(QStringLiteral("Descricao")));
+        break;
+    case TitleLookup::Origins:
+        sql = QStringLiteral("select CodigoOrigem, Descricao from bib_origem order by %1")
+                  .arg(d.caseless(QStringLiteral("Descricao")));
+        break;
     }
     QList<std::pair<int, QString>> rows;
     QSqlQuery q = db.exec(sql);

@@ -14,6 +14,8 @@ enum class TitleLookup {
     Areas,         // `bib_area`, shown by their hierarchical code
     Collections,   // `bib_colecao`
     Languages,     // `bib_idioma`
+    Locations,     // `bib_localizacao`, where copies are shelved
+    Origins,       // `bib_origem`, how copies were acquired
 };
 
 // The entries of a list (code and name) in the order its drop-down shows them. A failed statement

@@ -569,3 +569,96 @@ TEST_F(CopiesTest, TheStatusHistoryRecordsEventsAndRefusesWrittenOffCopies) {
     history().remove(entries.at(0).CodigoHistorico);
     EXPECT_EQ(history().entries(book, 1).size(), 2);
 }
+
+// Deleting a copy takes its status history and subjects along, and leaves those of another copy
+// of the title alone; a copy lent or reserved is kept, with the reason.
+TEST_F(CopiesTest, ADeletedCopyTakesItsHistoryAndSubjectsAlongUnlessLentOrReserved) {
+    importCopy(10, book, 1);
+    importCopy(11, book, 2);
+    for (int exemplar : {1, 2}) {
+        m_db->execute("insert into bib_exemplarhistorico (codigotitulo, codigoexemplar, Data, "
+                      "CodigoSituacaoExemplar) values (:t, :e, :d, 4)",
+                      {{"t", book}, {"e", exemplar}, {"d", today}});
+        m_db->execute("insert into bib_exemplarassunto (CodigoTitulo, CodigoExemplar, "
+                      "CodigoAssunto) values (:t, :e, 1)",
+                      {{"t", book}, {"e", exemplar}});
+    }
+    const struct {
+        const char* busy;
+        const char* message;
+    } refusals[] = {
+        {"insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, CodigoTombo, "
+         "CodigoUsuario, CodigoTipoUsuario, DataRetirada) values (1, 1, 1, 10, 5, 1, :d)",
+         "Este exemplar não pode ser excluído: está emprestado."},
+        {"insert into bib_reserva (CodigoReserva, DataReserva, CodigoTipoUsuario, CodigoUsuario, "
+         "CodigoTombo, CodigoTitulo) values (1, :d, 1, 5, 10, 1)",
+         "Este exemplar não pode ser excluído: está reservado."},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.message);
+        m_db->execute(refusal.busy, {{"d", QDateTime(today, QTime(9, 0))}});
+        prompts().clearShown();
+        EXPECT_FALSE(copies().remove(10));
+        EXPECT_EQ(prompts().shownTexts(), QStringList{refusal.message});
+        EXPECT_TRUE(copies().read(10));
+        EXPECT_EQ(history().entries(book, 1).size(), 1);
+        m_db->execute("delete from bib_retirada");
+        m_db->execute("delete from bib_reserva");
+    }
+
+    // A loan already returned does not hold the copy.
+    m_db->execute("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                  "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada, DataDevolucao) "
+                  "values (2, 1, 1, 10, 5, 1, :d, :d)",
+                  {{"d", QDateTime(today, QTime(9, 0))}});
+    prompts().clearShown();
+    EXPECT_TRUE(copies().remove(10));
+    EXPECT_TRUE(prompts().shown().isEmpty());
+    EXPECT_FALSE(copies().read(10));
+    EXPECT_TRUE(history().entries(book, 1).isEmpty());
+    EXPECT_EQ(count("select count(*) from bib_exemplarassunto where CodigoExemplar = 1"), 0);
+    EXPECT_EQ(history().entries(book, 2).size(), 1);
+    EXPECT_EQ(count("select count(*) from bib_exemplarassunto where CodigoExemplar = 2"), 1);
+
+    // Deleted meanwhile at another desk: the operator is told, nothing else happens.
+    EXPECT_FALSE(copies().remove(10));
+    EXPECT_EQ(
+        prompts().shownTexts(),
+        QStringList{"Exemplar não encontrado!\rEle pode ter sido excluído em outra estação."});
+}
+
+// A copy edited here is not written over a change another desk saved since the editing began;
+// the loan desk lending it meanwhile is no such change.
+TEST_F(CopiesTest, AnEditDoesNotOverwriteWhatAnotherDeskChangedMeanwhile) {
+    importCopy(10, book, 1);
+    auto other = openOtherWorkstation();
+    const std::optional<CopyRecord> asRead = copies().read(10);
+    ASSERT_TRUE(asRead);
+
+    other->execute("update bib_exemplar set CodigoSituacaoExemplar = 2 where CodigoTombo = 10");
+    CopyRecord edited = *asRead;
+    edited.Descricao = "CAPA DURA";
+    EXPECT_TRUE(copies().save(edited, asRead).saved);
+    EXPECT_EQ(copies().read(10)->Descricao, "CAPA DURA");
+    EXPECT_EQ(status(10), 2);
+
+    const std::optional<CopyRecord> second = copies().read(10);
+    other->execute("update bib_exemplar set Fornecedor = 'LIVRARIA' where CodigoTombo = 10");
+    edited = *second;
+    edited.Descricao = "BROCHURA";
+    const CopySaveOutcome refused = copies().save(edited, second);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_TRUE(refused.stale);
+    EXPECT_EQ(prompts().lastText(), "Exemplar alterado em outra estação!\rOs dados gravados "
+                                    "foram lidos novamente; refaça a alteração.");
+    EXPECT_EQ(copies().read(10)->Descricao, "CAPA DURA");
+    EXPECT_EQ(copies().read(10)->Fornecedor, "LIVRARIA");
+
+    const std::optional<CopyRecord> third = copies().read(10);
+    other->execute("delete from bib_exemplar where CodigoTombo = 10");
+    edited = *third;
+    const CopySaveOutcome gone = copies().save(edited, third);
+    EXPECT_FALSE(gone.saved);
+    EXPECT_TRUE(gone.stale);
+    EXPECT_EQ(count("select count(*) from bib_exemplar"), 0);
+}
