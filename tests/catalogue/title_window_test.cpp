@@ -1,4 +1,7 @@
 #include "catalogue/last_confirmed_codes.h"
+#include "catalogue/windows/authority_window.h"
+#include "catalogue/windows/copy_page.h"
+#include "catalogue/windows/title_list_page.h"
 #include "catalogue/windows/title_window.h"
 #include "support/find_by_name.h"
 #include "title_fixture.h"
@@ -9,8 +12,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,7 +95,7 @@ protected:
 // A title catalogued from the window: checked, numbered, listed, found, edited and deleted.
 TEST_F(TitleWindowTest, ATitleIsCataloguedFoundEditedAndDeleted) {
     EXPECT_EQ(window().windowTitle(), "Cadastro Títulos");
-    EXPECT_EQ(byName<QToolButton>(&window(), "confirm")->toolTip(),
+    EXPECT_EQ(byName<QToolButton>(byName<QWidget>(&window(), "toolBar"), "confirm")->toolTip(),
               "Confirmar dados do Título (F9)");
     window().insert();
     EXPECT_EQ(page(), 1);
@@ -273,4 +278,92 @@ TEST_F(TitleWindowTest, CancellingTypedChangesAsksFirst) {
     window().cancel();
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(m_db->scalar("select Cutter from bib_titulo").toString(), "M514r");
+}
+
+// A cataloguer's whole round: a search that finds nothing, a new title, its author made in the
+// author list and handed back, two copies, confirm. The database holds exactly that.
+TEST_F(TitleWindowTest, ANewTitleGetsItsAuthorAndTwoCopies) {
+    m_db->execute("insert into bib_localizacao (CodigoLocalizacao, Descricao) values (1, 'Geral')");
+    entry("bib_origem", "CodigoOrigem", "Descricao", 1, "COMPRA");
+    searchFor(1, "memorias postumas");
+    EXPECT_EQ(status(), "Nada Encontrado com estes Parâmetros");
+
+    window().insert();
+    fillRequiredBoxes();
+    byName<QLineEdit>(&window(), "Titulo")->setText("Memórias Póstumas de Brás Cubas");
+    auto* details = byName<QTabWidget>(&window(), "details");
+    EXPECT_EQ(details->tabText(details->currentIndex()), "Autoria");
+    TitleListPage* authors = nullptr;
+    for (TitleListPage* page : window().findChildren<TitleListPage*>())
+        if (page->list() == TitleList::Authors)
+            authors = page;
+    ASSERT_NE(authors, nullptr);
+    test::whenShown<AuthorityWindow>([](AuthorityWindow* list) {
+        list->insert();
+        list->findChild<QLineEdit*>("Nome")->setText("Machado de Assis");
+        list->confirm();
+        list->reject();
+    });
+    byName<QPushButton>(authors, "pick")->click();
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1) << "the title is stored first";
+    EXPECT_EQ(status(), "Editando....");
+
+    auto* tabs = byName<QTabWidget>(&window(), "Inc");
+    tabs->setCurrentIndex(1);
+    auto* copies = window().findChild<CopyPage*>();
+    ASSERT_EQ(tabs->currentWidget(), copies);
+    const auto fillCopy = [copies] {
+        copies->insertCopy();
+        for (const auto& [box, text] :
+             {std::pair{"CodigoOrigem", "COMPRA"}, std::pair{"TipoEmprestimo", "Normal"}}) {
+            auto* lookup = byName<QComboBox>(copies, box);
+            lookup->setCurrentIndex(lookup->findText(text));
+        }
+    };
+    fillCopy();
+    ASSERT_TRUE(copies->postPending());
+    fillCopy();
+    window().confirm();
+    EXPECT_EQ(page(), 0);
+    EXPECT_TRUE(prompts().shown().isEmpty()) << prompts().lastText().toStdString();
+
+    EXPECT_EQ(count("select count(*) from bib_titulo where CodigoTitulo = 1 and NumeroTitulo = 1 "
+                    "and TituloFiltrado = 'MEMORIAS POSTUMAS DE BRAS CUBAS'"),
+              1);
+    EXPECT_EQ(count("select count(*) from bib_autor where CodigoAutor = 1 and "
+                    "Nome = 'Machado de Assis'"),
+              1);
+    EXPECT_EQ(count("select count(*) from bib_autortitulo where CodigoTitulo = 1 and "
+                    "CodigoAutor = 1 and CodigoTipoAutor = 1"),
+              1);
+    EXPECT_EQ(count("select count(*) from bib_autortitulo"), 1);
+    EXPECT_EQ(count("select count(*) from bib_exemplar where CodigoTitulo = 1 and "
+                    "CodigoExemplar = CodigoTombo and CodigoTombo in (1, 2) and "
+                    "CodigoSituacaoExemplar = 1 and CodigoOrigem = 1 and TipoEmprestimo = 1"),
+              2);
+    EXPECT_EQ(count("select count(*) from bib_exemplar"), 2);
+    ASSERT_EQ(titles()->model()->rowCount(), 1);
+    EXPECT_EQ(byName<QTableView>(&window(), "copies")->model()->rowCount(), 2);
+}
+
+// The copies tab of a new title stores the title first: without its area the title's check
+// speaks and the title tab stays; once stored, cancelling keeps it.
+TEST_F(TitleWindowTest, TheCopiesTabStoresANewTitleFirst) {
+    window().insert();
+    fillRequiredBoxes();
+    choose("CodigoArea", "");
+    auto* tabs = byName<QTabWidget>(&window(), "Inc");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(prompts().lastText(), "Classificação (Área) nao Definido!");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 0);
+
+    choose("CodigoArea", "869.0");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
+    window().cancel();
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
+    EXPECT_EQ(titles()->model()->rowCount(), 1);
 }

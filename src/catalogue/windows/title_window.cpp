@@ -4,8 +4,11 @@
 #include "catalogue/title_lists.h"
 #include "catalogue/title_replication.h"
 #include "catalogue/windows/copy_grid_model.h"
+#include "catalogue/windows/copy_page.h"
 #include "catalogue/windows/copy_status_panels.h"
+#include "catalogue/windows/copy_subjects_page.h"
 #include "catalogue/windows/title_form.h"
+#include "catalogue/windows/title_list_page.h"
 #include "circulation/windows/reservation_dialog.h"
 #include "core/guarded.h"
 #include "core/session.h"
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -56,6 +60,15 @@ void showSwatch(QLabel* swatch, const QString& colour) {
                      QColor(colour.isEmpty() ? QStringLiteral("#000000") : colour));
     swatch->setPalette(palette);
     swatch->setToolTip(colour);
+}
+
+// Brings `page` to the front of the tab set it sits in.
+void showPage(QWidget* page) {
+    for (QWidget* w = page->parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            tabs->setCurrentWidget(page);
+            return;
+        }
 }
 
 // The wait cursor while the database works.
@@ -265,9 +278,103 @@ QWidget* TitleWindow::makeEditPage() {
     m_tabs->setObjectName(QStringLiteral("Inc"));
     m_form = new TitleForm(m_session, m_codes, m_tabs);
     m_tabs->addTab(m_form, QStringLiteral("  Título  "));
-    QTabWidget* details = m_form->details();
-    details->addTab(makeCoverPage(), QStringLiteral("Imagem/Capa"));
+    makeListPages();
+    m_form->details()->addTab(makeCoverPage(), QStringLiteral("Imagem/Capa"));
+    makeCopyPage();
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TitleWindow::titleTabChanged);
     return m_tabs;
+}
+
+void TitleWindow::makeListPages() {
+    QTabWidget* details = m_form->details();
+    // The lists sit among the title's own pages: "Autoria", "Resp.", "Local Edição", "Editora",
+    // "Desc.Física", "Notas", "Assunto", "Observações".
+    const std::pair<TitleList, int> placed[] = {{TitleList::Authors, 0},
+                                                {TitleList::ResponsibleParties, 1},
+                                                {TitleList::PlacesOfEdition, 2},
+                                                {TitleList::Publishers, 3},
+                                                {TitleList::Subjects, 6}};
+    for (const auto& [list, at] : placed) {
+        auto* page = new TitleListPage(m_session, m_codes, list, details);
+        details->insertTab(at, page, page->caption());
+        page->setStoreTitle([this] { return saveTitleNow(); });
+        connect(page, &DetailListPage::showRequested, this, [this, page] {
+            m_tabs->setCurrentIndex(0);
+            showPage(page);
+        });
+        // Ctrl+A, Ctrl+R, Ctrl+L, Ctrl+E, Ctrl+U while the title tab is on screen.
+        auto* quickAdd = new QShortcut(page->quickAddKey(), this);
+        connect(quickAdd, &QShortcut::activated, this, [this, page] {
+            if (editing() && m_tabs->currentIndex() == 0)
+                page->quickAdd();
+        });
+        m_lists << page;
+    }
+    details->setCurrentIndex(0);
+}
+
+void TitleWindow::makeCopyPage() {
+    m_copyPage = new CopyPage(m_session, m_tabs);
+    m_tabs->addTab(m_copyPage, QStringLiteral("  Exemplar(es)  "));
+    m_copySubjects = new CopySubjectsPage(m_session, m_codes, m_copyPage);
+    m_copyPage->addDetailPage(m_copySubjects, QStringLiteral("Assuntos (Periódicos)"));
+    m_copySubjects->setStoreCopy(
+        [this] { return m_copyPage->storeCurrentCopy() ? m_currentExemplar : 0; });
+    connect(m_copyPage, &CopyPage::currentCopyChanged, this,
+            [this](int codigoTitulo, int codigoExemplar) {
+                m_currentExemplar = codigoExemplar;
+                m_copySubjects->setCopy(codigoTitulo, codigoExemplar);
+            });
+    connect(m_copySubjects, &DetailListPage::showRequested, this, [this] {
+        m_tabs->setCurrentWidget(m_copyPage);
+        showPage(m_copySubjects);
+    });
+}
+
+void TitleWindow::showDependents(int codigoTitulo) {
+    for (TitleListPage* page : m_lists)
+        page->setTitle(codigoTitulo);
+    m_copyPage->setTitle(codigoTitulo);
+}
+
+void TitleWindow::titleTabChanged(int index) {
+    if (m_tabs->widget(index) != m_copyPage || !editing())
+        return;
+    // Copies point to the title by its key: a title still being inserted is saved first, and
+    // when its checks refuse it the title tab stays.
+    if (m_inserting && saveTitleNow() <= 0) {
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->setCurrentIndex(0);
+        return;
+    }
+    m_copyPage->focusFirstBox();
+}
+
+bool TitleWindow::postDependents() {
+    if (!m_copyPage->postPending()) {
+        m_tabs->setCurrentWidget(m_copyPage);
+        return false;
+    }
+    if (!m_copySubjects->postPending())
+        return false;
+    // The subjects first, then the authors, responsibilities, places and publishers.
+    const TitleList order[] = {TitleList::Subjects, TitleList::Authors,
+                               TitleList::ResponsibleParties, TitleList::PlacesOfEdition,
+                               TitleList::Publishers};
+    for (TitleList list : order)
+        for (TitleListPage* page : m_lists)
+            if (page->list() == list && !page->postPending())
+                return false;
+    return true;
+}
+
+bool TitleWindow::hasPendingDependents() const {
+    if (m_copyPage->hasPending() || m_copySubjects->hasPending())
+        return true;
+    for (const TitleListPage* page : m_lists)
+        if (page->hasPending())
+            return true;
+    return false;
 }
 
 QWidget* TitleWindow::makeCoverPage() {
@@ -397,8 +504,11 @@ void TitleWindow::insert() {
     useSearchField(0);
     m_stored.reset();
     m_inserting = true;
+    m_newTitle = true;
     m_form->showTitle({}, true);
     showCover(m_cover, 0, coverBox);
+    showDependents(0);
+    m_form->details()->setCurrentIndex(0);
     m_tabs->setCurrentIndex(0);
     m_pages->setCurrentIndex(1);
     m_tools->setEditing(true);
@@ -416,8 +526,11 @@ void TitleWindow::edit() {
         return;
     }
     m_inserting = false;
+    m_newTitle = false;
     m_form->showTitle(*m_stored, false);
     showCover(m_cover, codigoTitulo, coverBox);
+    showDependents(codigoTitulo);
+    m_form->details()->setCurrentIndex(0);
     m_tabs->setCurrentIndex(0);
     m_pages->setCurrentIndex(1);
     m_tools->setEditing(true);
@@ -439,7 +552,7 @@ void TitleWindow::remove() {
 }
 
 void TitleWindow::confirm() {
-    if (!editing())
+    if (!editing() || !postDependents())
         return;
     TitleRecord title = m_form->title();
     std::optional<TitleRefusal> refusal;
@@ -451,7 +564,7 @@ void TitleWindow::confirm() {
     }
     leaveEditPage();
     // A new title is listed on its own, as a search by its number would list it.
-    if (m_inserting || !m_lastSearch)
+    if (m_newTitle || !m_lastSearch)
         m_lastSearch = std::make_pair(TitleSearchField::TitleNumber, title.NumeroTitulo.toString());
     m_inserting = false;
     rerunSearch(title.CodigoTitulo.toInt());
@@ -465,7 +578,7 @@ void TitleWindow::cancel() {
     leaveEditPage();
     // A new title already stored by the steps that needed its key stays stored, and is listed.
     if (codigoTitulo > 0) {
-        if (!m_lastSearch)
+        if (m_newTitle || !m_lastSearch)
             m_lastSearch = std::make_pair(TitleSearchField::TitleNumber,
                                           m_form->title().NumeroTitulo.toString());
         rerunSearch(codigoTitulo);
@@ -473,7 +586,7 @@ void TitleWindow::cancel() {
 }
 
 bool TitleWindow::mayDiscard() {
-    if (!m_form->changed())
+    if (!m_form->changed() && !hasPendingDependents())
         return true;
     return m_session.prompter().ask(
         QStringLiteral("As alterações feitas neste título ainda não foram gravadas.\r"
@@ -499,8 +612,11 @@ int TitleWindow::saveTitleNow() {
     if (!guarded(m_session, [&] { m_stored = TitleRecords(m_session).read(codigoTitulo); }) ||
         !m_stored)
         return 0;
+    const bool wasNew = m_inserting;
     m_inserting = false;
     m_form->showTitle(*m_stored, false);
+    if (wasNew)
+        showDependents(codigoTitulo);
     m_status->showMessage(QStringLiteral("Editando...."));
     return codigoTitulo;
 }

@@ -22,7 +22,10 @@ class RecordToolBar;
 class Session;
 class TitleForm;
 class CopyGridModel;
+class CopyPage;
 class CopyStatusPanels;
+class CopySubjectsPage;
+class TitleListPage;
 class TitleGridModel;
 class WindowRegistry;
 
@@ -81,6 +84,16 @@ private:
     // Unsaved changes are discarded only once the operator agrees.
     bool mayDiscard();
     QWidget* makeCoverPage();
+    void makeListPages();
+    void makeCopyPage();
+    // The title's lists and copies follow the title being edited (0: not stored yet).
+    void showDependents(int codigoTitulo);
+    // "  Exemplar(es)  " shown: a title still being inserted is saved first.
+    void titleTabChanged(int index);
+    // Rows of the lists and copies waiting to be stored, in the order confirm stores them;
+    // false when one was refused (its page is then on screen).
+    bool postDependents();
+    bool hasPendingDependents() const;
     void showCover(QLabel* picture, int codigoTitulo, const QSize& box);
 
     Session& m_session;
@@ -88,6 +101,8 @@ private:
     // The title being edited as it was read; none while inserting.
     std::optional<TitleRecord> m_stored;
     bool m_inserting = false;
+    // The title on the edit page was new when the page opened (it may be stored since).
+    bool m_newTitle = false;
     std::optional<std::pair<TitleSearchField, QString>> m_lastSearch;
 
     QStackedWidget* m_pages;
@@ -104,6 +119,10 @@ private:
     QLabel* m_colour2;
     QLabel* m_cover;
     QLabel* m_coverLabel;
+    QList<TitleListPage*> m_lists;
+    CopyPage* m_copyPage;
+    CopySubjectsPage* m_copySubjects;
+    int m_currentExemplar = 0;
     QTabWidget* m_tabs;
     TitleForm* m_form;
     RecordToolBar* m_tools;
