@@ -45,7 +45,7 @@ QList<StudentRow> Students::rows(const QString& condition, const Params& params,
         if (!condition.isEmpty())
             sql += QStringLiteral("where ") + condition + QLatin1Char('\n');
     }
-    sql += QStringLiteral("order by nome, cod_alu");
+    sql += QStringLiteral("order by nome, alu.cod_alu");
     QList<StudentRow> found;
     QSqlQuery q = m_session.BASE.exec(sql, bound);
     while (q.next())

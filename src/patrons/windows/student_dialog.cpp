@@ -4,8 +4,8 @@
 #include "patrons/students.h"
 
 #include <QFile>
-#include <QIntValidator>
 #include <QImage>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
