@@ -6,6 +6,11 @@
 #include "catalogue/windows/authority_window.h"
 #include "circulation/windows/loan_desk_window.h"
 #include "common/password_hash.h"
+#include "patrons/windows/enrolments_window.h"
+#include "patrons/windows/staff_window.h"
+#include "patrons/windows/student_import_dialog.h"
+#include "patrons/windows/students_window.h"
+#include "patrons/windows/teachers_window.h"
 #include "shell/windows/library_profile_dialog.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/operator_list_dialog.h"
@@ -197,4 +202,31 @@ TEST_F(WindowWiring, EveryEntryIsWiredOrListedAsNotBuiltYet) {
             std::find(notBuilt.begin(), notBuilt.end(), info.entry) != notBuilt.end();
         EXPECT_NE(m_main->registry().has(info.entry), listed) << info.path().toStdString();
     }
+}
+
+// "Usuários" opens the students, the enrolments of the school year, the teachers and the staff;
+// "Utilitários" the roll import.
+TEST_F(WindowWiring, PatronEntriesOpenTheirWindows) {
+    m_main->setLoggedIn(true);
+    session().school_year = "2024";
+    QString shown;
+    const auto caption = [&shown](QWidget* window) {
+        shown = window->windowTitle();
+        window->close();
+    };
+    whenShown<StudentsWindow>(caption);
+    entry("Usuários/Alunos/Cadastro")->trigger();
+    EXPECT_EQ(shown, "Alunos:");
+    whenShown<EnrolmentsWindow>(caption);
+    entry("Usuários/Alunos/Matrículas")->trigger();
+    EXPECT_EQ(shown, "Matrículas - 2024");
+    whenShown<TeachersWindow>(caption);
+    entry("Usuários/Professores")->trigger();
+    EXPECT_EQ(shown, "Professores:");
+    whenShown<StaffWindow>(caption);
+    entry("Usuários/Funcionários")->trigger();
+    EXPECT_EQ(shown, "Funcionários:");
+    whenShown<StudentImportDialog>(caption);
+    entry("Utilitários/Importar Alunos")->trigger();
+    EXPECT_EQ(shown, "ImportaAlunos");
 }

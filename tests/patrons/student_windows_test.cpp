@@ -1,0 +1,314 @@
+#include "patron_test_data.h"
+#include "support/find_by_name.h"
+#include "support/session_fixture.h"
+
+#include "patrons/windows/enrolments_window.h"
+#include "patrons/windows/patron_grid.h"
+#include "patrons/windows/patron_search_bar.h"
+#include "patrons/windows/student_dialog.h"
+#include "patrons/windows/students_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace nuvo;
+using nuvo::test::whenShown;
+
+class StudentWindows : public nuvo::test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        session().school_year = "2024";
+        session().patron_editing = true;
+        session().clock.pin(QDateTime(QDate(2024, 3, 4), QTime(9, 0)));
+    }
+
+    static void trigger(QWidget* window, const QString& action) {
+        test::byName<QAction>(window, action)->trigger();
+    }
+    static QStringList names(const PatronGrid* grid) {
+        QStringList found;
+        for (int line = 0; line < grid->lineCount(); ++line)
+            found << grid->cell(line, 1);
+        return found;
+    }
+    static void searchFor(PatronSearchBar* bar, int mode, const QString& text) {
+        bar->setMode(mode);
+        bar->box()->clear();
+        test::type(bar->box(), text);
+        QTest::keyClick(bar->box(), Qt::Key_Return);
+    }
+    QString stored(const QString& sql, const Params& params = {}) {
+        return m_db->scalar(sql, params).toString();
+    }
+    int count(const QString& sql, const Params& params = {}) {
+        return m_db->scalar(sql, params).toInt();
+    }
+};
+
+TEST_F(StudentWindows, AStudentAddedIsFoundByCodeAndByNameWithoutAccentsThenEdited) {
+    test::addStudent(*m_db, 7, "ANA DA SILVA", "ANA DA SILVA");
+    test::addStudent(*m_db, 8, "SILVANA COSTA", "SILVANA COSTA");
+    StudentsWindow window(session());
+    whenShown<StudentDialog>([](StudentDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), ":: Cadastro de Alunos:");
+        test::type(dialog->box("cod_alu"), "123");
+        test::type(dialog->box("nome"), "  joão da silva ");
+        test::type(dialog->box("fone1"), "3333-4444");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    trigger(&window, "Adicionar");
+    EXPECT_EQ(stored("select nome from alu where cod_alu=123"), "JOÃO DA SILVA");
+    EXPECT_EQ(stored("select nome_sem_acento from alu where cod_alu=123"), "JOAO DA SILVA");
+    EXPECT_EQ(window.grid()->currentKey(), 123);
+
+    struct Case {
+        int mode;
+        QString text;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {0, "123", {"JOÃO DA SILVA"}},
+        {1, "joão", {"JOÃO DA SILVA"}},
+        {1, "SILVA", {"SILVANA COSTA"}},
+        {2, "SILVA", {"ANA DA SILVA", "JOÃO DA SILVA", "SILVANA COSTA"}},
+        {2, "da silva", {"ANA DA SILVA", "JOÃO DA SILVA"}},
+    };
+    for (const Case& c : cases) {
+        searchFor(window.searchBar(), c.mode, c.text);
+        EXPECT_EQ(names(window.grid()), c.found) << c.mode << " " << c.text.toStdString();
+    }
+
+    searchFor(window.searchBar(), 1, "JOAO");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    whenShown<StudentDialog>([](StudentDialog* dialog) {
+        EXPECT_TRUE(dialog->box("cod_alu")->isReadOnly());
+        EXPECT_EQ(dialog->box("fone1")->text(), "3333-4444");
+        dialog->box("nome")->setText("JOÃO DA SILVA SAUZA");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    QTest::keyClick(window.grid(), Qt::Key_F5);
+    EXPECT_EQ(stored("select nome_sem_acento from alu where cod_alu=123"), "JOAO DA SILVA SAUZA");
+}
+
+TEST_F(StudentWindows, SearchesThatCannotRunSayWhy) {
+    test::addStudent(*m_db, 7, "ANA DA SILVA", "ANA DA SILVA");
+    StudentsWindow window(session());
+    searchFor(window.searchBar(), 1, "");
+    EXPECT_EQ(prompts().lastText(), "Campo para Pesquisa em Branco!");
+    EXPECT_EQ(prompts().shown().last().title, "Alerta!");
+    // Too large for a code: said plainly, and the list stays as it was.
+    searchFor(window.searchBar(), 0, "99999999999");
+    EXPECT_TRUE(prompts().lastText().startsWith("Código inválido para pesquisa!"));
+    EXPECT_EQ(names(window.grid()), QStringList{"ANA DA SILVA"});
+    // A code search takes digits only.
+    searchFor(window.searchBar(), 0, "12a3");
+    EXPECT_EQ(window.searchBar()->text(), "123");
+}
+
+TEST_F(StudentWindows, TheCurrentYearListShowsRegularEnrolmentsAndOneClassOtherwise) {
+    test::addStudent(*m_db, 1, "ANA", "ANA");
+    test::addStudent(*m_db, 2, "BRUNO", "BRUNO");
+    test::addStudent(*m_db, 3, "CARLA", "CARLA");
+    test::addStudent(*m_db, 4, "DAVI", "DAVI");
+    test::enrol(*m_db, "0241", 1, "2024", "5A");
+    test::enrol(*m_db, "0232", 2, "2023", "4B");
+    test::enrol(*m_db, "0243", 3, "2024", "REFORCO", 1);
+    test::enrol(*m_db, "0244", 4, "2024", "5B");
+    test::enrol(*m_db, "0234", 4, "2023", "4A");
+    StudentsWindow window(session());
+    QCheckBox* currentYear = window.currentYearOnly();
+    EXPECT_EQ(currentYear->text(), "Somente ano letivo atual 2024");
+    const auto classes = [&] {
+        QStringList lines;
+        for (int line = 0; line < window.grid()->lineCount(); ++line)
+            lines << window.grid()->cell(line, 1) + "|" + window.grid()->cell(line, 6);
+        return lines;
+    };
+    EXPECT_EQ(classes(), (QStringList{"ANA|5A", "BRUNO|4B", "CARLA|", "DAVI|5B"}));
+    test::type(window.searchBar()->box(), "12");
+    currentYear->setChecked(true);
+    EXPECT_EQ(window.searchBar()->text(), "");
+    EXPECT_EQ(classes(), (QStringList{"ANA|5A", "DAVI|5B"}));
+    searchFor(window.searchBar(), 2, "A");
+    EXPECT_EQ(classes(), (QStringList{"ANA|5A", "DAVI|5B"}));
+    EXPECT_TRUE(prompts().shown().isEmpty());
+}
+
+TEST_F(StudentWindows, DeletingAStudentTakesTheirEnrolmentsUnlessACopyIsStillOut) {
+    test::addStudent(*m_db, 1, "ANA", "ANA");
+    test::addStudent(*m_db, 2, "BRUNO", "BRUNO");
+    test::enrol(*m_db, "0231", 1, "2023", "4A");
+    test::enrol(*m_db, "0241", 1, "2024", "5A");
+    test::enrol(*m_db, "0242", 2, "2024", "5A");
+    test::lend(*m_db, 1, 1, 500, true);
+    test::lend(*m_db, 1, 2, 501, false);
+    StudentsWindow window(session());
+
+    window.grid()->goToKey(2);
+    prompts().queueAnswer(true);
+    trigger(&window, "Excluir");
+    EXPECT_EQ(prompts().lastText(),
+              "Este aluno não pode ser excluído: tem 1 empréstimo(s) não devolvido(s).");
+    EXPECT_EQ(count("select count(*) from alu where cod_alu=2"), 1);
+    EXPECT_EQ(count("select count(*) from matric where cod_alu=2"), 1);
+
+    window.grid()->goToKey(1);
+    prompts().queueAnswer(true);
+    trigger(&window, "Excluir");
+    EXPECT_EQ(count("select count(*) from alu where cod_alu=1"), 0);
+    EXPECT_EQ(count("select count(*) from matric where cod_alu=1"), 0);
+    EXPECT_EQ(names(window.grid()), QStringList{"BRUNO"});
+}
+
+TEST_F(StudentWindows, ACodeAlreadyTakenIsRefusedAndNothingIsOverwritten) {
+    test::addStudent(*m_db, 123, "ANA", "ANA");
+    StudentsWindow window(session());
+    whenShown<StudentDialog>([this](StudentDialog* dialog) {
+        test::type(dialog->box("cod_alu"), "123");
+        test::type(dialog->box("nome"), "BRUNO");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(prompts().lastText(), "Já existe um aluno com o código 123.\rNada foi gravado.");
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    trigger(&window, "Adicionar");
+    EXPECT_EQ(stored("select nome from alu where cod_alu=123"), "ANA");
+}
+
+TEST_F(StudentWindows, WithoutPatronEditingNothingChangesAndNothingIsSaid) {
+    session().patron_editing = false;
+    test::addStudent(*m_db, 1, "ANA", "ANA");
+    StudentsWindow window(session());
+    EXPECT_FALSE(test::opensModal([&] { trigger(&window, "Adicionar"); }));
+    trigger(&window, "Excluir"); // an unscripted question would fail the test
+    EXPECT_EQ(count("select count(*) from alu"), 1);
+    whenShown<StudentDialog>([](StudentDialog* dialog) {
+        EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+        dialog->reject();
+    });
+    trigger(&window, "Editar");
+    EXPECT_TRUE(prompts().shown().isEmpty());
+
+    EnrolmentsWindow enrolments(session());
+    trigger(&enrolments, "Adicionar Matrícula");
+    EXPECT_FALSE(enrolments.isEditing());
+}
+
+TEST_F(StudentWindows, ThePhotoComesFromAJpegFileAndTheEmailOpensANewMail) {
+    test::addStudent(*m_db, 5, "ANA", "ANA");
+    QImage picture(30, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = tempPath("ana.jpg");
+    ASSERT_TRUE(picture.save(path, "JPEG"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    StudentDialog dialog(session(), 5);
+    prompts().queuePath(path);
+    QTest::mouseClick(test::byName<QPushButton>(&dialog, "loadPhoto"), Qt::LeftButton);
+    EXPECT_EQ(dialog.photo(), bytes);
+    dialog.box("email")->setText("ana@escola.br");
+    QTest::mouseDClick(dialog.box("email"), Qt::LeftButton);
+    ASSERT_EQ(prompts().openedUrls().size(), 1);
+    EXPECT_EQ(prompts().openedUrls().first(), QUrl("mailto:ana@escola.br"));
+    dialog.confirm();
+    EXPECT_EQ(m_db->scalar("select foto from alu where cod_alu=5").toByteArray(), bytes);
+    EXPECT_EQ(stored("select email from alu where cod_alu=5"), "ana@escola.br");
+}
+
+TEST_F(StudentWindows, EnrolmentsAreCodedByYearAndStudentAndEditedOnTheirPage) {
+    test::addStudent(*m_db, 123, "JOÃO DA SILVA", "JOAO DA SILVA");
+    test::addStudent(*m_db, 7, "ANA DA SILVA", "ANA DA SILVA");
+    test::enrol(*m_db, "0247", 7, "2024", "5B");
+    auto window = std::make_unique<EnrolmentsWindow>(session());
+    EXPECT_EQ(window->windowTitle(), "Matrículas - 2024");
+    trigger(window.get(), "Adicionar Matrícula");
+    ASSERT_TRUE(window->isEditing());
+    test::type(test::byName<QLineEdit>(window.get(), "cod_alu"), "123");
+    test::type(test::byName<QLineEdit>(window.get(), "cod_turma"), "5a");
+    test::byName<QCheckBox>(window.get(), "status")->setChecked(true);
+    QTest::mouseClick(test::byName<QPushButton>(window.get(), "confirm"), Qt::LeftButton);
+    EXPECT_FALSE(window->isEditing());
+    EXPECT_EQ(stored("select ano || '|' || cod_alu || '|' || cod_turma || '|' || status from "
+                     "matric where cod_matric='02123'"),
+              "2024|123|5A|1");
+    EXPECT_EQ(m_db->scalar("select data_matric from matric where cod_matric='02123'").isNull(),
+              false);
+    EXPECT_EQ(window->grid()->currentKey(), "02123");
+
+    // The same student again: the code is taken, and the operator is told so.
+    trigger(window.get(), "Adicionar Matrícula");
+    test::type(test::byName<QLineEdit>(window.get(), "cod_alu"), "123");
+    QTest::mouseClick(test::byName<QPushButton>(window.get(), "confirm"), Qt::LeftButton);
+    EXPECT_EQ(prompts().lastText(), "A matrícula 02123 já existe.\rNada foi gravado.");
+    EXPECT_TRUE(window->isEditing());
+    QTest::mouseClick(test::byName<QPushButton>(window.get(), "cancel"), Qt::LeftButton);
+
+    struct Case {
+        int mode;
+        QString text;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {0, "123", {"JOÃO DA SILVA"}},
+        {1, "joão", {"JOÃO DA SILVA"}},
+        {2, "SILVA", {"ANA DA SILVA", "JOÃO DA SILVA"}},
+        {3, "5B", {"ANA DA SILVA"}},
+    };
+    for (const Case& c : cases) {
+        searchFor(window->searchBar(), c.mode, c.text);
+        EXPECT_EQ(names(window->grid()), c.found) << c.mode << " " << c.text.toStdString();
+    }
+
+    trigger(window.get(), "Voltar");
+    window->grid()->goToKey("02123");
+    trigger(window.get(), "Editar");
+    EXPECT_FALSE(test::byName<QLineEdit>(window.get(), "cod_alu")->isEnabled());
+    test::byName<QLineEdit>(window.get(), "cod_turma")->setText("6A");
+    QTest::mouseClick(test::byName<QPushButton>(window.get(), "confirm"), Qt::LeftButton);
+    EXPECT_EQ(stored("select cod_turma from matric where cod_matric='02123'"), "6A");
+    EXPECT_EQ(window->grid()->currentKey(), "02123");
+
+    prompts().queueAnswer(true);
+    trigger(window.get(), "Excluir");
+    EXPECT_EQ(count("select count(*) from matric where cod_matric='02123'"), 0);
+
+    window->searchBar()->setMode(3);
+    window->reject();
+    window.reset();
+    EXPECT_EQ(session().iniValue("matric", "combo1"), "3");
+    EnrolmentsWindow again(session());
+    EXPECT_EQ(again.searchBar()->mode(), 3);
+}
+
+TEST_F(StudentWindows, TheSearchModeIsRememberedAndANewYearStampsItsEnrolments) {
+    {
+        StudentsWindow window(session());
+        EXPECT_EQ(window.searchBar()->mode(), 0);
+        window.searchBar()->setMode(2);
+    }
+    EXPECT_EQ(session().iniValue("alunos", "combo1"), "2");
+    StudentsWindow window(session());
+    EXPECT_EQ(window.searchBar()->mode(), 2);
+
+    test::addStudent(*m_db, 44, "ANA", "ANA");
+    session().school_year = "2031";
+    EnrolmentsWindow enrolments(session());
+    EXPECT_EQ(enrolments.windowTitle(), "Matrículas - 2031");
+    trigger(&enrolments, "Adicionar Matrícula");
+    test::type(test::byName<QLineEdit>(&enrolments, "cod_alu"), "44");
+    QTest::mouseClick(test::byName<QPushButton>(&enrolments, "confirm"), Qt::LeftButton);
+    EXPECT_EQ(stored("select ano from matric where cod_matric='0344'"), "2031");
+    EXPECT_EQ(names(enrolments.grid()), QStringList{"ANA"});
+}

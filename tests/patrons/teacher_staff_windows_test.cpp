@@ -1,0 +1,203 @@
+#include "patron_test_data.h"
+#include "support/find_by_name.h"
+#include "support/session_fixture.h"
+
+#include "patrons/windows/city_chooser.h"
+#include "patrons/windows/city_dialog.h"
+#include "patrons/windows/patron_grid.h"
+#include "patrons/windows/patron_search_bar.h"
+#include "patrons/windows/staff_dialog.h"
+#include "patrons/windows/staff_window.h"
+#include "patrons/windows/teacher_dialog.h"
+#include "patrons/windows/teachers_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace nuvo;
+using nuvo::test::whenShown;
+
+class TeacherAndStaffWindows : public nuvo::test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        session().patron_editing = true;
+        session().operator_login = "BIBLIO";
+        m_db->execute("insert into gcidades (nome) values ('CAMPINAS')");
+    }
+
+    static void trigger(QWidget* window, const QString& action) {
+        test::byName<QAction>(window, action)->trigger();
+    }
+    static QStringList names(const PatronGrid* grid) {
+        QStringList found;
+        for (int line = 0; line < grid->lineCount(); ++line)
+            found << grid->cell(line, 1);
+        return found;
+    }
+    static void searchFor(PatronSearchBar* bar, int mode, const QString& text) {
+        bar->setMode(mode);
+        bar->box()->clear();
+        test::type(bar->box(), text);
+        QTest::keyClick(bar->box(), Qt::Key_Return);
+    }
+    int count(const QString& sql, const Params& params = {}) {
+        return m_db->scalar(sql, params).toInt();
+    }
+    QString stored(const QString& sql, const Params& params = {}) {
+        return m_db->scalar(sql, params).toString();
+    }
+};
+
+TEST_F(TeacherAndStaffWindows, ATeacherIsSavedSearchedEditedWithALogRowAndKeptWhileLoansNameThem) {
+    m_db->execute("insert into prof (nome, situacao, area) values ('CARLOS SOUZA', 1, 'HISTÓRIA')");
+    TeachersWindow window(session());
+    whenShown<TeacherDialog>([this](TeacherDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Professores:");
+        EXPECT_EQ(test::byName<QTabWidget>(dialog, "pages")->tabText(0), "Dados do Professor:    ");
+        EXPECT_TRUE(dialog->box("nome")->hasFocus() || !dialog->isActiveWindow());
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(prompts().lastText(), "O Nome não pode ser em branco!");
+        test::type(dialog->box("nome"), "ana da silva");
+        test::type(dialog->box("cep"), "13010020123");
+        dialog->cities()->setCity("CAMPINAS");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    trigger(&window, "Adicionar Registro");
+    EXPECT_EQ(stored("select nome || '|' || cep || '|' || cidade || '|' || situacao from prof "
+                     "where nome like 'ANA%'"),
+              "ANA DA SILVA|13010020|CAMPINAS|1");
+    EXPECT_EQ(count("select count(*) from log"), 0);
+    EXPECT_EQ(names(window.grid()), (QStringList{"ANA DA SILVA", "CARLOS SOUZA"}));
+
+    searchFor(window.searchBar(), 1, "silva");
+    EXPECT_EQ(names(window.grid()), QStringList{"ANA DA SILVA"});
+    const int ana = window.grid()->currentKey().toInt();
+    searchFor(window.searchBar(), 0, QString::number(ana));
+    EXPECT_EQ(names(window.grid()), QStringList{"ANA DA SILVA"});
+    searchFor(window.searchBar(), 0, "");
+    EXPECT_TRUE(prompts().lastText().startsWith("Código inválido para pesquisa!"));
+
+    whenShown<TeacherDialog>([](TeacherDialog* dialog) {
+        EXPECT_EQ(dialog->cities()->city(), "CAMPINAS");
+        dialog->box("nome")->setText("ANA DA SILVA PRADO");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    trigger(&window, "Editar Registro");
+    EXPECT_EQ(stored("select cod_evento || '|' || descricao || '|' || usuario from log"),
+              "3|ANA DA SILVA PRADO|BIBLIO");
+
+    test::lend(*m_db, 2, ana, 900, true);
+    window.grid()->goToKey(ana);
+    prompts().queueAnswer(true);
+    trigger(&window, "Excluir Registro");
+    EXPECT_EQ(prompts().lastText(),
+              "Professor não pode ser excluído\rHá 1 empréstimo(s) registrado(s) em seu nome.");
+    EXPECT_EQ(count("select count(*) from prof where cod_prof=:c", {{"c", ana}}), 1);
+
+    searchFor(window.searchBar(), 1, "CARLOS");
+    prompts().queueAnswer(true);
+    trigger(&window, "Excluir Registro");
+    EXPECT_EQ(count("select count(*) from prof where nome='CARLOS SOUZA'"), 0);
+}
+
+TEST_F(TeacherAndStaffWindows, WithoutPatronEditingTeachersOnlyBrowse) {
+    session().patron_editing = false;
+    m_db->execute("insert into prof (nome, situacao) values ('ANA', 1)");
+    TeachersWindow window(session());
+    trigger(&window, "Excluir Registro"); // an unscripted question would fail the test
+    EXPECT_EQ(count("select count(*) from prof"), 1);
+    whenShown<TeacherDialog>([](TeacherDialog* dialog) {
+        EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+        dialog->reject();
+    });
+    trigger(&window, "Adicionar Registro");
+    // The staff windows do not consult the flag.
+    StaffDialog staff(session(), std::nullopt);
+    EXPECT_TRUE(staff.confirmButton()->isEnabled());
+}
+
+TEST_F(TeacherAndStaffWindows, ActiveOnlyAndTheSearchModeAreRemembered) {
+    m_db->execute("insert into prof (nome, situacao) values ('ANA', 1)");
+    m_db->execute("insert into prof (nome, situacao) values ('BETO', 0)");
+    session().setIniValue("prof", "ativos", "1");
+    {
+        TeachersWindow window(session());
+        EXPECT_TRUE(window.activeOnly()->isChecked());
+        EXPECT_EQ(names(window.grid()), QStringList{"ANA"});
+        searchFor(window.searchBar(), 1, "E");
+        EXPECT_TRUE(names(window.grid()).isEmpty());
+        window.activeOnly()->setChecked(false);
+        EXPECT_EQ(names(window.grid()), (QStringList{"ANA", "BETO"}));
+    }
+    EXPECT_EQ(session().iniValue("prof", "ativos"), "0");
+    EXPECT_EQ(session().iniValue("prof", "combo1"), "1");
+    TeachersWindow window(session());
+    EXPECT_FALSE(window.activeOnly()->isChecked());
+    EXPECT_EQ(window.searchBar()->mode(), 1);
+}
+
+TEST_F(TeacherAndStaffWindows, ACityAddedFromTheDialogCanBeChosenAtOnce) {
+    TeacherDialog dialog(session(), std::nullopt);
+    QComboBox* cities = test::byName<QComboBox>(&dialog, "cidade");
+    whenShown<CityDialog>([](CityDialog* add) {
+        EXPECT_EQ(add->windowTitle(), "Adicionar Cidade:");
+        QTest::mouseClick(test::byName<QPushButton>(add, "confirm"), Qt::LeftButton);
+        EXPECT_TRUE(add->isVisible()); // nothing happens with an empty name
+        test::type(test::byName<QLineEdit>(add, "nome"), "Valinhos");
+        QTest::mouseClick(test::byName<QPushButton>(add, "confirm"), Qt::LeftButton);
+    });
+    QTest::mouseClick(test::byName<QToolButton>(&dialog, "Adicionar Cidade"), Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from gcidades"), 2);
+    EXPECT_EQ(cities->currentText(), "Valinhos");
+    EXPECT_NE(cities->findText("CAMPINAS"), -1);
+
+    StaffDialog staff(session(), std::nullopt);
+    EXPECT_NE(test::byName<QComboBox>(&staff, "cidade")->findText("Valinhos"), -1);
+}
+
+TEST_F(TeacherAndStaffWindows, AStaffMemberIsSavedSearchedEditedAndDeleted) {
+    m_db->execute("insert into func (nome, funcao) values ('Carlos Souza', 'Porteiro')");
+    StaffWindow window(session());
+    EXPECT_EQ(window.windowTitle(), "Funcionários:");
+    EXPECT_EQ(window.searchBar()->mode(), 0);
+    whenShown<StaffDialog>([](StaffDialog* dialog) {
+        EXPECT_EQ(test::byName<QTabWidget>(dialog, "pages")->tabText(0), "Dados:    ");
+        test::type(dialog->box("nome"), "Ana da Silva");
+        test::type(dialog->box("funcao"), "Secretária");
+        dialog->cities()->setCity("CAMPINAS");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    trigger(&window, "Adicionar Registro");
+    EXPECT_EQ(stored("select nome || '|' || funcao || '|' || cidade from func where funcao like "
+                     "'Sec%'"),
+              "Ana da Silva|Secretária|CAMPINAS");
+
+    searchFor(window.searchBar(), 1, "");
+    EXPECT_EQ(prompts().lastText(), "Campo para Pesquisa em branco!");
+    searchFor(window.searchBar(), 1, "Silva");
+    EXPECT_EQ(names(window.grid()), QStringList{"Ana da Silva"});
+    EXPECT_EQ(window.grid()->cell(0, 4), "Secretária");
+
+    whenShown<StaffDialog>([](StaffDialog* dialog) {
+        dialog->box("fone1")->setText("3232-0000");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    trigger(&window, "Editar Registro");
+    EXPECT_EQ(stored("select fone1 from func where nome='Ana da Silva'"), "3232-0000");
+
+    window.grid()->goToLine(0);
+    const QString deleted = window.grid()->cell(window.grid()->currentLine(), 1);
+    prompts().queueAnswer(true);
+    trigger(&window, "Excluir Registro");
+    EXPECT_EQ(count("select count(*) from func where nome=:n", {{"n", deleted}}), 0);
+    EXPECT_EQ(window.grid()->lineCount(), 1);
+}
