@@ -17,6 +17,7 @@
 #include "data/dialect.h"
 #include "data/schema_tables.h"
 #include "patrons/student_import.h"
+#include "patrons/students.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
@@ -1053,6 +1054,38 @@ private:
     BatchStatement m_insert;
 };
 
+// The students window's search of the school year by part of a name ("Nome ou Sobrenome") and by
+// the beginning of one ("Nome"). The floor is the same rows read by one bound statement.
+class StudentWindowSearchProbe : public Probe {
+public:
+    StudentWindowSearchProbe(BenchContext& c, StudentSearch mode)
+        : m_students(c.session), m_mode(mode),
+          m_text(mode == StudentSearch::Name ? QStringLiteral("MARIA") : QStringLiteral("SILVA")),
+          m_floor(c.session.BASE,
+                  QStringLiteral("select alu.cod_alu, nome, fone1, fone2, fone3, fone4, passivo, "
+                                 "m.cod_turma from alu, matric m where alu.cod_alu=m.cod_alu and "
+                                 "m.ano=? and m.especial=0 and nome_sem_acento like ? "
+                                 "order by nome, alu.cod_alu")),
+          m_year(c.session.school_year) {}
+
+    void run() override {
+        expect(m_students.search(m_mode, m_text, true).has_value(), "pesquisa recusada");
+    }
+    void floor() override {
+        const QString pattern = m_mode == StudentSearch::Name
+                                    ? m_text + QLatin1Char('%')
+                                    : QLatin1Char('%') + m_text + QLatin1Char('%');
+        drain(m_floor.runInOrder({m_year, pattern}));
+    }
+
+private:
+    Students m_students;
+    StudentSearch m_mode;
+    QString m_text;
+    BatchStatement m_floor;
+    QString m_year;
+};
+
 // A school's roll of 3,000 new students imported into the year: each gets its student row and
 // its enrolment. The floor stores the same rows with two prepared inserts a line in one
 // transaction.
@@ -1138,6 +1171,10 @@ std::vector<Operation> benchOperations() {
         operation<TitleSearchProbe>("title search by classification",
                                     TitleSearchField::ClassificationArea),
         operation<RollImportProbe>("import a roll of 3,000 new students"),
+        operation<StudentWindowSearchProbe>("students window: name begins with",
+                                            StudentSearch::Name),
+        operation<StudentWindowSearchProbe>("students window: part of a name",
+                                            StudentSearch::NameOrSurname),
     };
 }
 

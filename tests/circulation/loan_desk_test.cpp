@@ -1,4 +1,5 @@
 #include "loan_desk_fixture.h"
+#include "patrons/student_import.h"
 
 using namespace nuvo;
 using nuvo::test::LoanDeskFixture;
@@ -215,4 +216,17 @@ TEST_F(LoanDeskTest, StatementsOfThePatronAndOfTheLastCopy) {
     desk->addCopy("1011");
     desk->copyStatement();
     EXPECT_EQ(copies, QList<int>{1011});
+}
+
+// A student imported from the school's roll is served at once: loaded by code and listed by
+// name in the search list, without being saved by hand first.
+TEST_F(LoanDeskTest, AStudentImportedFromTheRollIsServedAtOnce) {
+    const RollImportResult imported = StudentImport(session()).run({"601;ZÉLIA GATTAI;6A"});
+    ASSERT_FALSE(imported.error);
+    auto desk = openDesk(1);
+    EXPECT_EQ(desk->loadPatron("601"), PatronLoad::Loaded);
+    bool listed = false;
+    for (const PatronEntry& entry : desk->searchList())
+        listed = listed || (entry.codigo == 601 && entry.cod_turma == "6A");
+    EXPECT_TRUE(listed);
 }
