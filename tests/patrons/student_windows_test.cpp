@@ -1,4 +1,4 @@
-#include "patron_test_data.h"
+#include "patron_windows_fixture.h"
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
@@ -20,37 +20,15 @@
 using namespace nuvo;
 using nuvo::test::whenShown;
 
-class StudentWindows : public nuvo::test::SessionTest {
+class StudentWindows : public nuvo::test::PatronWindowsTest {
 protected:
     void SetUp() override {
-        SessionTest::SetUp();
+        PatronWindowsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         session().school_year = "2024";
         session().patron_editing = true;
         session().clock.pin(QDateTime(QDate(2024, 3, 4), QTime(9, 0)));
-    }
-
-    static void trigger(QWidget* window, const QString& action) {
-        test::byName<QAction>(window, action)->trigger();
-    }
-    static QStringList names(const PatronGrid* grid) {
-        QStringList found;
-        for (int line = 0; line < grid->lineCount(); ++line)
-            found << grid->cell(line, 1);
-        return found;
-    }
-    static void searchFor(PatronSearchBar* bar, int mode, const QString& text) {
-        bar->setMode(mode);
-        bar->box()->clear();
-        test::type(bar->box(), text);
-        QTest::keyClick(bar->box(), Qt::Key_Return);
-    }
-    QString stored(const QString& sql, const Params& params = {}) {
-        return m_db->scalar(sql, params).toString();
-    }
-    int count(const QString& sql, const Params& params = {}) {
-        return m_db->scalar(sql, params).toInt();
     }
 };
 
