@@ -2,8 +2,8 @@
 
 #include "core/session.h"
 #include "patrons/students.h"
+#include "ui/image_file.h"
 
-#include <QFile>
 #include <QImage>
 #include <QIntValidator>
 #include <QLabel>
@@ -77,20 +77,12 @@ void StudentDialog::showPhoto() {
 }
 
 void StudentDialog::loadPhoto() {
-    const QString path = m_session.prompter().openFile(
-        QStringLiteral("Selecione o arquivo da imagem"), QStringLiteral("JPEG (*.jpg *.jpeg)"));
-    if (path.isEmpty())
+    const std::optional<QByteArray> bytes =
+        chooseImageFile(m_session.prompter(), QStringLiteral("Selecione o arquivo da imagem"),
+                        QStringLiteral("JPEG (*.jpg *.jpeg)"), "JPEG");
+    if (!bytes)
         return;
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (bytes.isEmpty() || QImage::fromData(bytes, "JPEG").isNull()) {
-        m_session.prompter().show(QStringLiteral("Arquivo de imagem inválido!\r") + path,
-                                  QStringLiteral("Alerta"), MessageIcon::Warning);
-        return;
-    }
-    m_photo = bytes;
+    m_photo = *bytes;
     showPhoto();
 }
 

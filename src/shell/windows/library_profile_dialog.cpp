@@ -1,10 +1,10 @@
 #include "shell/windows/library_profile_dialog.h"
 
 #include "ui/enter_moves_focus.h"
+#include "ui/image_file.h"
 
 #include "core/guarded.h"
 
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -110,20 +110,12 @@ void LibraryProfileDialog::showLogo() {
 }
 
 void LibraryProfileDialog::loadLogo() {
-    const QString path = m_session.prompter().openFile(
-        QStringLiteral("Logotipo"), QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
-    if (path.isEmpty())
+    const std::optional<QByteArray> bytes =
+        chooseImageFile(m_session.prompter(), QStringLiteral("Logotipo"),
+                        QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (!bytes)
         return;
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
-        m_session.prompter().show(QStringLiteral("Arquivo de imagem inválido!\r") + path,
-                                  QStringLiteral("Alerta"), MessageIcon::Warning);
-        return;
-    }
-    m_profile.logo = bytes;
+    m_profile.logo = *bytes;
     m_editing = true;
     showLogo();
 }
