@@ -75,10 +75,15 @@ QString unchangedCondition(const FineStoredState& stored, Params& params) {
     params.insert(QStringLiteral("multaLida"), stored.multa);
     params.insert(QStringLiteral("descontoLido"), stored.desconto);
     params.insert(QStringLiteral("pagoLido"), stored.pago);
-    params.insert(QStringLiteral("umultaLida"), stored.umulta);
     QString condition = QStringLiteral(
         " and round(ValorMulta * 100) = :multaLida and round(ValorDesconto * 100) = :descontoLido"
-        " and round(ValorPago * 100) = :pagoLido and coalesce(UMulta, '') = :umultaLida");
+        " and round(ValorPago * 100) = :pagoLido");
+    if (stored.umulta.isEmpty()) {
+        condition += QStringLiteral(" and coalesce(UMulta, '') = ''");
+    } else {
+        params.insert(QStringLiteral("umultaLida"), stored.umulta);
+        condition += QStringLiteral(" and UMulta = :umultaLida");
+    }
     if (stored.dataPagamento.isValid()) {
         params.insert(QStringLiteral("pagamentoLido"), stored.dataPagamento);
         params.insert(QStringLiteral("diaSeguinte"), stored.dataPagamento.addDays(1));

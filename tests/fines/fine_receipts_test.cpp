@@ -149,9 +149,11 @@ TEST_F(FineReceiptsTest, ReportReceiptRowsAndTexts) {
     report.fillTable(receipt);
     report.fillTable(receipt); // made anew, not added to
     QStringList rows;
-    QSqlQuery q = m_db->exec("select CodigoRecibo, CodigoTombo, Exemplar, Previsao, Devolucao, "
-                             "Multa, Desconto, ValorPago, Observacao from BIB_ReciboMulta "
-                             "order by CodigoRecibo");
+    // The table is the desk connection's own.
+    QSqlQuery q =
+        session().BASE.exec("select CodigoRecibo, CodigoTombo, Exemplar, Previsao, Devolucao, "
+                            "Multa, Desconto, ValorPago, Observacao from BIB_ReciboMulta "
+                            "order by CodigoRecibo");
     while (q.next())
         rows << QStringList{q.value(0).toString(),
                             q.value(1).toString(),

@@ -7,6 +7,7 @@
 #include "fines/windows/fines_window.h"
 #include "support/find_by_name.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -137,6 +138,7 @@ TEST_F(FinesWindowTest, ANoteTypedInTheGridSettlesItsRowWhenLeft) {
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, "ISENTO PELA DIRETORIA");
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the grid commits a typed cell once back in its event loop
     EXPECT_EQ(fineColumns(m_iracema), "0|0|NULL|NULL|NULL|NULL");
     EXPECT_TRUE(test::byName<QWidget>(&window(), "post")->isEnabled());
     grid()->setCurrentIndex(grid()->model()->index(0, 0));

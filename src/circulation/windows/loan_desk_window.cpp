@@ -112,7 +112,7 @@ void LoanDeskWindow::setFinesOpener(FinesOpener openFines) {
         openFines(this, kind, code);
         m_finesPatron = std::make_pair(kind, code);
     };
-    refresh();
+    m_multas->setEnabled(true);
 }
 
 void LoanDeskWindow::reloadFinesPatron() {
