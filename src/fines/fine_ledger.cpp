@@ -115,6 +115,7 @@ FineSearch FineLedger::search(int kind, const QString& codeText) {
         name = directory.patronName(kind, code);
     m_kind = kind;
     m_codeText = codeText;
+    m_patronFound = name.has_value();
     FineSearch result = FineSearch::UnknownPatron;
     if (name) {
         m_patron = {*name, directory.patronEmail(kind, code)};
@@ -143,6 +144,10 @@ void FineLedger::reload() {
                                     "order by CodigoRetirada"),
         {{QStringLiteral("CodigoUsuario"), code}, {QStringLiteral("CodigoTipoUsuario"), m_kind}},
         [this](const QSqlRecord& r) { m_rows.append(fineRow(r)); });
+}
+
+std::optional<FinePatron> FineLedger::patronOfTheFines() const {
+    return m_patronFound ? std::optional<FinePatron>(m_patron) : std::nullopt;
 }
 
 qint64 FineLedger::paidTotal() const {
@@ -321,7 +326,8 @@ bool FineLedger::confirm() {
     FineReceiptContent content;
     content.CodigoTipoUsuario = m_kind;
     content.patronCode = m_codeText;
-    content.patronName = m_patron.nome;
+    if (const std::optional<FinePatron> patron = patronOfTheFines())
+        content.patronName = patron->nome;
     content.gridRows = m_rows.size();
     content.now = m_session.clock.now();
     for (const FineRow& row : m_rows)
@@ -346,7 +352,10 @@ QString FineLedger::amountText(qint64 cents) {
 
 std::optional<PixChargeRequest> FineLedger::pixRequest() {
     post();
-    if (m_rows.isEmpty() || m_codeText.isEmpty() || !patronKnown())
+    // The charge is raised for the patron whose fines are shown, never a name left from an
+    // earlier search.
+    const std::optional<FinePatron> patron = patronOfTheFines();
+    if (m_rows.isEmpty() || m_codeText.isEmpty() || !patron)
         return std::nullopt;
     const qint64 total = paidTotal();
     if (total <= 0) {
@@ -354,8 +363,7 @@ std::optional<PixChargeRequest> FineLedger::pixRequest() {
         return std::nullopt;
     }
     if (!m_session.prompter().ask(QStringLiteral("Deseja realmente gerar um Pix de ") +
-                                      amountText(total) + QStringLiteral(" para:\r") +
-                                      m_patron.nome,
+                                      amountText(total) + QStringLiteral(" para:\r") + patron->nome,
                                   QStringLiteral("Confirmação")))
         return std::nullopt;
     PixChargeRequest request;

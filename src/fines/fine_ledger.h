@@ -52,7 +52,7 @@ struct FineRow {
     bool paidHere() const { return paid() && !settledElsewhere; }
 };
 
-// The patron whose fines are shown.
+// The patron a search found.
 struct FinePatron {
     QString nome;
     QString email;
@@ -87,9 +87,13 @@ public:
     FineSearch search(int kind, const QString& codeText);
     int kind() const { return m_kind; }
     const QString& codeText() const { return m_codeText; }
-    // The patron of the last successful search; empty before one.
+    // The patron of the last successful search, shown in the caption; empty before one. A later
+    // search for a code nobody has leaves it there, but the fines shown are no longer that
+    // patron's: receipts and PIX charges go by patronOfTheFines().
     const FinePatron& patron() const { return m_patron; }
     bool patronKnown() const { return !m_patron.nome.isEmpty(); }
+    // The patron whose fines are shown; none when the last search found nobody.
+    std::optional<FinePatron> patronOfTheFines() const;
 
     const QList<FineRow>& rows() const { return m_rows; }
     // The footer: what the rows paid at this desk add up to.
@@ -148,6 +152,7 @@ private:
     QString m_codeText;
     FinePatron m_patron;
     QList<FineRow> m_rows;
+    bool m_patronFound = false; // by the last search
     bool m_canClose = true;
     bool m_pending = false;
     int m_pendingRow = -1;

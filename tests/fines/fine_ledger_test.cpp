@@ -52,6 +52,11 @@ TEST_F(FineLedgerTest, AnUnknownPatronIsRefusedButTheFinesOfThatCodeStillShow) {
     EXPECT_EQ(ledger.patron().nome, "JOSE DA PORTARIA");
     ASSERT_EQ(ledger.rows().size(), 1);
     EXPECT_EQ(ledger.rows().at(0).CodigoRetirada, m_staffFine);
+    // Those fines are nobody's now: no PIX charge in a name left from the earlier search.
+    EXPECT_FALSE(ledger.patronOfTheFines());
+    ledger.settle(0, "Pix");
+    EXPECT_FALSE(ledger.pixRequest());
+    EXPECT_TRUE(takeShown().isEmpty());
     // A kind without a patron table has nobody to find.
     EXPECT_EQ(ledger.search(4, "501"), FineSearch::UnknownPatron);
     EXPECT_TRUE(ledger.rows().isEmpty());

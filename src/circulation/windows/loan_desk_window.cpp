@@ -110,7 +110,7 @@ void LoanDeskWindow::open(Session& session, WindowRegistry& registry, QWidget* p
 void LoanDeskWindow::setFinesOpener(FinesOpener openFines) {
     m_desk.hooks.openFines = [this, openFines](int kind, const QString& code) {
         openFines(this, kind, code);
-        m_finesPatron = std::make_pair(kind, code);
+        m_finesPatron = code;
     };
     m_multas->setEnabled(true);
 }
@@ -118,8 +118,7 @@ void LoanDeskWindow::setFinesOpener(FinesOpener openFines) {
 void LoanDeskWindow::reloadFinesPatron() {
     if (!m_finesPatron)
         return;
-    // The kind is still the patron's: it cannot change while the fines window is open.
-    const QString code = m_finesPatron->second;
+    const QString code = *m_finesPatron;
     m_finesPatron.reset();
     if (code.isEmpty() || m_desk.patronLoaded())
         return;

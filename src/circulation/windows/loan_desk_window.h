@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <utility>
 
 class QComboBox;
 class QGroupBox;
@@ -127,9 +126,9 @@ private:
     QPushButton* m_receiptPdf = nullptr;
     // The last confirmed visit, for "Recibo em PDF".
     std::optional<ConfirmedTransactions> m_lastVisit;
-    // The patron (kind, code) whose fines window just closed, loaded again once the desk's rule
-    // returns.
-    std::optional<std::pair<int, QString>> m_finesPatron;
+    // The code of the patron whose fines window just closed, loaded again once the desk's rule
+    // returns. The kind is still the patron's: it cannot change while the fines window is open.
+    std::optional<QString> m_finesPatron;
     void reloadFinesPatron();
 };
 
