@@ -4,6 +4,7 @@
 #include "circulation/windows/circulation_windows.h"
 #include "circulation/windows/day_panel.h"
 #include "core/session.h"
+#include "fines/windows/fines_window.h"
 #include "patrons/windows/patron_windows.h"
 #include "shell/login.h"
 #include "shell/windows/main_window.h"
@@ -42,7 +43,12 @@ void wireWindows(MainWindow& main, Session& session) {
     auto* dayPanel = new DayPanel(session, &main);
     main.setDayPanel(dayPanel);
     QObject::connect(&main, &MainWindow::operatorSignedIn, dayPanel, &DayPanel::refresh);
-    registerCirculationWindows(main.registry(), session, &main, dayPanel);
+    // The fines window charges by PIX through the opener it is given; with none its "Pix" button
+    // stays off.
+    registerCirculationWindows(main.registry(), session, &main, dayPanel,
+                               [&session](QWidget* parent, int kind, const QString& code) {
+                                   FinesWindow::open(session, parent, kind, code, {});
+                               });
     registerCatalogueWindows(main.registry(), session, &main);
     registerPatronWindows(main.registry(), session, &main);
     main.updateEnabled();

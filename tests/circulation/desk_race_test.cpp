@@ -5,17 +5,6 @@ using nuvo::test::LoanDeskFixture;
 
 class LoanDeskRace : public LoanDeskFixture {
 protected:
-    // Another workstation's desk session on the same database.
-    std::unique_ptr<Session> otherWorkstation() {
-        auto other = makeSession();
-        other->takeConnectionSettings(m_settings);
-        QString error;
-        EXPECT_TRUE(other->BASE.open(m_settings, &error)) << error.toStdString();
-        other->clock.pin(today());
-        other->school_year = "2024";
-        other->operator_login = "JOAO";
-        return other;
-    }
     int openLoansOf(int tombo) {
         return count("select count(*) from bib_retirada where CodigoTombo = :t and "
                      "DataDevolucao is null",

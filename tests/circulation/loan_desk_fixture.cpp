@@ -121,6 +121,17 @@ void LoanDeskFixture::clearCirculation() {
     m_db->execute("update bib_exemplar set CodigoSituacaoExemplar = 1");
 }
 
+std::unique_ptr<Session> LoanDeskFixture::otherWorkstation() {
+    auto other = makeSession();
+    other->takeConnectionSettings(m_settings);
+    QString error;
+    EXPECT_TRUE(other->BASE.open(m_settings, &error)) << error.toStdString();
+    other->clock.pin(today());
+    other->school_year = "2024";
+    other->operator_login = "JOAO";
+    return other;
+}
+
 std::unique_ptr<LoanDesk> LoanDeskFixture::openDesk(Session& on, int kind, int code) {
     auto desk = std::make_unique<LoanDesk>(on);
     desk->open();

@@ -61,6 +61,9 @@ protected:
     // Every loan, renewal and reservation gone and every copy available again.
     void clearCirculation();
 
+    // Another workstation's desk session on the same database, operator "JOAO".
+    std::unique_ptr<Session> otherWorkstation();
+
     // A desk opened on `session`, with the kind selected and the patron loaded when given.
     std::unique_ptr<LoanDesk> openDesk(Session& on, int kind = 1, int code = 0);
     std::unique_ptr<LoanDesk> openDesk(int kind = 1, int code = 0) {

@@ -1,6 +1,7 @@
 #include "circulation/receipts/banded_receipt.h"
 
 #include "circulation/receipt_printer_settings.h"
+#include "circulation/receipts/roll_elements.h"
 #include "core/session.h"
 #include "data/dialect.h"
 #include "reports/engine/layout.h"
@@ -17,35 +18,10 @@ const QString loansEvent = QStringLiteral("EMPRÉSTIMO(S):");
 const QString renewalsEvent = QStringLiteral("RENOVAÇÕES:");
 const QString returnsEvent = QStringLiteral("DEVOLUÇÕES:");
 constexpr int titleLength = 60;
-constexpr double rollWidth = 76;
-
-Element text(TextSource source, const QString& content, double x, double y, double width,
-             double height, double points, bool bold = false, HAlign align = HAlign::Left) {
-    Element e;
-    e.source = source;
-    e.text = content;
-    e.x = x;
-    e.y = y;
-    e.width = width;
-    e.height = height;
-    e.font = FontSpec{QStringLiteral("Arial Narrow"), points, bold};
-    e.align = align;
-    return e;
-}
-
-Element named(Element e, const QString& name) {
-    e.name = name;
-    return e;
-}
-
-Element rule(double x, double y, double width) {
-    Element e;
-    e.kind = ElementKind::Line;
-    e.x = x;
-    e.y = y;
-    e.width = width;
-    return e;
-}
+using roll::named;
+using roll::rule;
+using roll::text;
+constexpr double rollWidth = roll::width;
 
 QString dueText(const ReceiptRow& row) {
     return QStringLiteral("* DATA DEVOLUÇÃO: ") + row.dueDate +

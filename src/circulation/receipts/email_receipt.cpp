@@ -81,17 +81,24 @@ bool EmailReceipt::queue(const ReceiptContent& content) {
     const QString para = address(content);
     if (!IsValidEmail(para))
         return false;
-    Database& db = m_session.BASE;
-    if (!db.exec(QStringLiteral("select google from bib where google=1")).next())
+    if (!libraryMails(m_session.BASE))
         return false;
+    enqueue(m_session.BASE, para, html(m_session, content));
+    return true;
+}
+
+bool EmailReceipt::libraryMails(Database& db) {
+    return db.exec(QStringLiteral("select google from bib where google=1")).next();
+}
+
+void EmailReceipt::enqueue(Database& db, const QString& para, const QString& html) {
     db.execute(QStringLiteral("insert into job_email (unidade, texto_html, para, assunto, sede) "
                               "values (:unidade, :texto_html, :para, :assunto, 0)"),
                {{QStringLiteral("unidade"),
                  db.scalar(QStringLiteral("select unidade_app unidade from param"))},
-                {QStringLiteral("texto_html"), html(m_session, content)},
+                {QStringLiteral("texto_html"), html},
                 {QStringLiteral("para"), para},
                 {QStringLiteral("assunto"), QStringLiteral("RECIBO")}});
-    return true;
 }
 
 } // namespace nuvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circulation/receipts/receipt_content.h"
+#include "data/database.h"
 
 #include <QString>
 
@@ -21,6 +22,11 @@ public:
     static QString html(const Session& session, const ReceiptContent& content);
     // Queues the message; false when the address is not valid or e-mail is switched off.
     bool queue(const ReceiptContent& content);
+
+    // The library sends e-mail receipts (`bib`.`google` = 1).
+    static bool libraryMails(Database& db);
+    // Adds the message to `job_email` for the school's unit, subject "RECIBO".
+    static void enqueue(Database& db, const QString& para, const QString& html);
 
 private:
     Session& m_session;

@@ -16,13 +16,11 @@ QString numbered(int n, const ReceiptRow& row) {
            QStringLiteral(" - ") + NormalizeText(row.Titulo);
 }
 
-// The blanks after the operator's login that put "ASS. USUARIO" under its rule: logins shorter
-// than 15 characters are padded to 16, longer ones are not.
-QString loginPadding(const QString& login) {
+} // namespace
+
+QString RawReceipt::loginPadding(const QString& login) {
     return login.size() < 15 ? QString(16 - login.size(), QLatin1Char(' ')) : QString();
 }
-
-} // namespace
 
 QString RawReceipt::text(const Session& session, const ReceiptContent& content,
                          const ReceiptCodes& codes) {

@@ -19,6 +19,9 @@ public:
     // The receipt text of one copy, lines ended with CR LF.
     static QString text(const Session& session, const ReceiptContent& content,
                         const ReceiptCodes& codes);
+    // The blanks after the operator's login that put "ASS. USUARIO" under its rule: logins
+    // shorter than 15 characters are padded to 16, longer ones are not.
+    static QString loginPadding(const QString& login);
     // What the operator reads when the printer fails, followed by the reason.
     static QString failureMessage(const QString& reason);
 

@@ -10,11 +10,11 @@
 namespace nuvo {
 
 void registerCirculationWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow,
-                                DayPanel* dayPanel) {
+                                DayPanel* dayPanel, LoanDeskWindow::FinesOpener openFines) {
     registry.add(MenuEntry::Holidays,
                  [&session, mainWindow] { HolidaysDialog::open(session, mainWindow); });
-    registry.add(MenuEntry::LoanDeskTool, [&session, &registry, mainWindow, dayPanel] {
-        LoanDeskWindow::open(session, registry, mainWindow);
+    registry.add(MenuEntry::LoanDeskTool, [&session, &registry, mainWindow, dayPanel, openFines] {
+        LoanDeskWindow::open(session, registry, mainWindow, openFines);
         // The desk may have refused to open (its lists could not be read).
         if (auto* desk = qobject_cast<LoanDeskWindow*>(registry.single(SingleWindow::LoanDesk)))
             QObject::connect(desk, &LoanDeskWindow::visitConfirmed, dayPanel, &DayPanel::refresh,

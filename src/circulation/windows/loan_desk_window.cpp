@@ -94,14 +94,36 @@ LoanDeskWindow::LoanDeskWindow(Session& session, QWidget* parent)
     resize(1000, 660);
 }
 
-void LoanDeskWindow::open(Session& session, WindowRegistry& registry, QWidget* parent) {
-    registry.openSingle(SingleWindow::LoanDesk, [&session, parent]() -> QWidget* {
+void LoanDeskWindow::open(Session& session, WindowRegistry& registry, QWidget* parent,
+                          FinesOpener openFines) {
+    registry.openSingle(SingleWindow::LoanDesk, [&session, parent, openFines]() -> QWidget* {
         auto* window = new LoanDeskWindow(session, parent);
+        if (openFines)
+            window->setFinesOpener(openFines);
         if (window->start())
             return window;
         delete window;
         return nullptr;
     });
+}
+
+void LoanDeskWindow::setFinesOpener(FinesOpener openFines) {
+    m_desk.hooks.openFines = [this, openFines](int kind, const QString& code) {
+        openFines(this, kind, code);
+        m_finesPatron = code;
+    };
+    m_multas->setEnabled(true);
+}
+
+void LoanDeskWindow::reloadFinesPatron() {
+    if (!m_finesPatron)
+        return;
+    const QString code = *m_finesPatron;
+    m_finesPatron.reset();
+    if (code.isEmpty() || m_desk.patronLoaded())
+        return;
+    m_code->setText(code);
+    loadPatron();
 }
 
 void LoanDeskWindow::buildPatronPanel(QVBoxLayout* layout) {
@@ -488,6 +510,7 @@ void LoanDeskWindow::confirm() {
         focus(DeskFocus::CodeBox);
         emit visitConfirmed();
     }
+    reloadFinesPatron();
 }
 
 void LoanDeskWindow::cancel() {
@@ -500,6 +523,7 @@ void LoanDeskWindow::openFines() {
     guarded(m_session, [this] { m_desk.openFines(); });
     refresh();
     focus(DeskFocus::CodeBox);
+    reloadFinesPatron();
 }
 
 void LoanDeskWindow::patronStatement() {

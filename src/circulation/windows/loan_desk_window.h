@@ -3,6 +3,7 @@
 #include "circulation/loan_desk.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -31,10 +32,19 @@ class WindowRegistry;
 class LoanDeskWindow : public QWidget {
     Q_OBJECT
 public:
+    // Opens the fines window for a patron, modally, over `parent`.
+    using FinesOpener =
+        std::function<void(QWidget* parent, int codigoTipoUsuario, const QString& patronCode)>;
+
     explicit LoanDeskWindow(Session& session, QWidget* parent = nullptr);
 
     // The tool button "Empréstimo": one desk at a time, brought forward when already open.
-    static void open(Session& session, WindowRegistry& registry, QWidget* parent);
+    static void open(Session& session, WindowRegistry& registry, QWidget* parent,
+                     FinesOpener openFines = {});
+
+    // "Multas" and the fines question after F9 open the fines window this way; the patron is
+    // loaded again when it closes, so what was settled shows at once. Without it "Multas" is off.
+    void setFinesOpener(FinesOpener openFines);
 
     // Opening: kinds, terms and receipt copies read, the student kind selected. False when the
     // database refused, the message already shown.
@@ -116,6 +126,10 @@ private:
     QPushButton* m_receiptPdf = nullptr;
     // The last confirmed visit, for "Recibo em PDF".
     std::optional<ConfirmedTransactions> m_lastVisit;
+    // The code of the patron whose fines window just closed, loaded again once the desk's rule
+    // returns. The kind is still the patron's: it cannot change while the fines window is open.
+    std::optional<QString> m_finesPatron;
+    void reloadFinesPatron();
 };
 
 } // namespace nuvo

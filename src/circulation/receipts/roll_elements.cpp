@@ -1,0 +1,36 @@
+#include "circulation/receipts/roll_elements.h"
+
+namespace nuvo::roll {
+
+using namespace report;
+
+Element text(TextSource source, const QString& content, double x, double y, double width,
+             double height, double points, bool bold, HAlign align) {
+    Element e;
+    e.source = source;
+    e.text = content;
+    e.x = x;
+    e.y = y;
+    e.width = width;
+    e.height = height;
+    e.font = FontSpec{QStringLiteral("Arial Narrow"), points, bold};
+    e.align = align;
+    return e;
+}
+
+Element named(Element e, const QString& name) {
+    e.name = name;
+    return e;
+}
+
+Element rule(double x, double y, double width, PenStyle style) {
+    Element e;
+    e.kind = ElementKind::Line;
+    e.x = x;
+    e.y = y;
+    e.width = width;
+    e.lineStyle = style;
+    return e;
+}
+
+} // namespace nuvo::roll

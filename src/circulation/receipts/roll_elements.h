@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/engine/report.h"
+
+#include <QString>
+
+namespace nuvo {
+
+// The pieces every receipt on the 76 mm roll is laid out with: texts in "Arial Narrow" and rules.
+namespace roll {
+
+constexpr double width = 76;
+
+report::Element text(report::TextSource source, const QString& content, double x, double y,
+                     double width, double height, double points, bool bold = false,
+                     report::HAlign align = report::HAlign::Left);
+// The element with a name, for the code to fill before a run.
+report::Element named(report::Element e, const QString& name);
+report::Element rule(double x, double y, double width,
+                     report::PenStyle style = report::PenStyle::Solid);
+
+} // namespace roll
+
+} // namespace nuvo
