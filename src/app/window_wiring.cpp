@@ -4,6 +4,7 @@
 #include "circulation/windows/circulation_windows.h"
 #include "circulation/windows/day_panel.h"
 #include "core/session.h"
+#include "fines/windows/fines_windows.h"
 #include "shell/login.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/password_dialog.h"
@@ -18,10 +19,10 @@ namespace {
 using E = MenuEntry;
 
 constexpr std::array notBuiltYet{
-    E::PixControl,     E::Students,        E::Enrolments,        E::Teachers,
-    E::Staff,          E::Labels,          E::CollectionListing, E::Statistics,
-    E::Novelties,      E::ReportGenerator, E::SqlConsole,        E::StudentImport,
-    E::DuplicateMerge, E::StatisticsTool,  E::ReportsTool,       E::InventoryTool,
+    E::Students,        E::Enrolments,        E::Teachers,      E::Staff,
+    E::Labels,          E::CollectionListing, E::Statistics,    E::Novelties,
+    E::ReportGenerator, E::SqlConsole,        E::StudentImport, E::DuplicateMerge,
+    E::StatisticsTool,  E::ReportsTool,       E::InventoryTool,
 };
 
 } // namespace
@@ -44,6 +45,7 @@ void wireWindows(MainWindow& main, Session& session) {
     QObject::connect(&main, &MainWindow::operatorSignedIn, dayPanel, &DayPanel::refresh);
     registerCirculationWindows(main.registry(), session, &main, dayPanel);
     registerCatalogueWindows(main.registry(), session, &main);
+    registerFinesWindows(main.registry(), session, &main);
     main.updateEnabled();
 }
 
