@@ -1,5 +1,7 @@
 #include "fines/pix_charges.h"
 
+#include "data/dialect.h"
+
 #include <cmath>
 
 namespace nuvo {
@@ -23,6 +25,12 @@ Params chargeKey(const PixChargeRequest& request, const QDate& day) {
             {QStringLiteral("tipo"), request.payerType},
             {QStringLiteral("cents"), request.cents},
             {QStringLiteral("data"), day}};
+}
+
+// A stored moment the same on both databases (the embedded one keeps it as text); null stays
+// null.
+QVariant moment(const QVariant& value) {
+    return value.isNull() ? QVariant() : QVariant(asDateTime(value));
 }
 
 } // namespace
@@ -88,7 +96,7 @@ std::optional<PixChargePrintout> PixCharges::printout(const QString& pix) {
                   {{QStringLiteral("pix"), pix}});
     if (!q.next())
         return std::nullopt;
-    return PixChargePrintout{cents(q.value(0)), q.value(1)};
+    return PixChargePrintout{cents(q.value(0)), moment(q.value(1))};
 }
 
 QList<PixChargeListRow> PixCharges::libraryCharges() {
@@ -110,15 +118,15 @@ QList<PixChargeListRow> PixCharges::libraryCharges() {
             row.id = r.value(QStringLiteral("id")).toInt();
             row.tipo = r.value(QStringLiteral("tipo")).toString();
             row.CodigoUsuario = r.value(QStringLiteral("CodigoUsuario")).toInt();
-            row.data = r.value(QStringLiteral("data"));
-            row.validade = r.value(QStringLiteral("validade"));
+            row.data = moment(r.value(QStringLiteral("data")));
+            row.validade = moment(r.value(QStringLiteral("validade")));
             row.cents = cents(r.value(QStringLiteral("valor")));
             row.evento = r.value(QStringLiteral("evento")).toString();
             row.status = r.value(QStringLiteral("status")).toString();
             row.txid = r.value(QStringLiteral("txid")).toString();
             row.pag_nome = r.value(QStringLiteral("pag_nome")).toString();
-            row.data_pagamento = r.value(QStringLiteral("data_pagamento"));
-            row.pag_data_hora = r.value(QStringLiteral("pag_data_hora"));
+            row.data_pagamento = moment(r.value(QStringLiteral("data_pagamento")));
+            row.pag_data_hora = moment(r.value(QStringLiteral("pag_data_hora")));
             rows << row;
         });
     return rows;

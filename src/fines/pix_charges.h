@@ -28,7 +28,7 @@ struct PixChargePrintout {
     QVariant validade;
 };
 
-// One line of the control panel's list.
+// One line of the control panel's list. Moments are QDateTime, or null.
 struct PixChargeListRow {
     int id = 0;
     QString tipo;

@@ -91,7 +91,6 @@ TEST_F(PixControlWindowTest, NewChargeRefusesBadCodesAndAmounts) {
         {"7", "-5,00", "Valor inválido!", "value"},
     };
     auto window = openWindow();
-    window->activateWindow();
     trigger(*window, "add");
     EXPECT_TRUE(test::byName<QWidget>(window.get(), "newChargePanel")->isVisible());
     for (const auto& c : cases) {
@@ -100,7 +99,7 @@ TEST_F(PixControlWindowTest, NewChargeRefusesBadCodesAndAmounts) {
         prompts().clearShown();
         test::byName<QPushButton>(window.get(), "confirm")->click();
         EXPECT_EQ(prompts().shownTexts(), QStringList{c.message}) << c.code.toStdString();
-        EXPECT_TRUE(test::byName<QLineEdit>(window.get(), c.focus)->hasFocus())
+        EXPECT_EQ(window->focusWidget(), test::byName<QLineEdit>(window.get(), c.focus))
             << c.message.toStdString();
     }
     EXPECT_TRUE(test::byName<QWidget>(window.get(), "newChargePanel")->isVisible());

@@ -28,8 +28,7 @@ protected:
         session().operator_login = QStringLiteral("ATENDENTE");
         m_serviceDb = openOtherWorkstation();
         m_service = std::make_unique<FakePixService>(*m_serviceDb, QString::fromLatin1(key), day());
-        m_db->execute("insert into fbanco (api_server) values (:url)",
-                      {{"url", m_service->baseUrl()}});
+        m_db->execute("update fbanco set api_server=:url", {{"url", m_service->baseUrl()}});
     }
     void TearDown() override {
         m_service.reset();
