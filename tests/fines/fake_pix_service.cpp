@@ -3,6 +3,9 @@
 #include "common/cp1252.h"
 #include "common/rc4.h"
 
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
 
@@ -18,11 +21,20 @@ QByteArray httpResponse(int status, const QByteArray& reason, const QByteArray& 
 
 } // namespace
 
-FakePixService::FakePixService(Database& db, const QString& rc4Key, const QDate& day)
+FakePixService::FakePixService(Database& db, const QString& rc4Key, const QDate& day,
+                               const std::optional<QSslConfiguration>& tls)
     : m_db(db), m_key(rc4Key), m_day(day) {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(*tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    m_server->listen(QHostAddress::LocalHost);
+    m_tls = tls.has_value();
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 QByteArray& buffer = m_received[socket];
@@ -39,7 +51,21 @@ FakePixService::FakePixService(Database& db, const QString& rc4Key, const QDate&
 }
 
 QString FakePixService::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1/pix/").arg(m_server.serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2/pix/")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server->serverPort());
+}
+
+QSslConfiguration FakePixService::selfSignedTls() {
+    const auto read = [](const char* name) {
+        QFile file(QStringLiteral(NUVO_FIXTURES_DIR "/") + QLatin1String(name));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(read("pix_service_test.crt")));
+    tls.setPrivateKey(QSslKey(read("pix_service_test.key"), QSsl::Rsa));
+    return tls;
 }
 
 int FakePixService::count(const QString& script) const {

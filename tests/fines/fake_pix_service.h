@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
+#include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -33,11 +36,15 @@ public:
         bool keyAccepted; // the key is the service's day enciphered
     };
 
-    // `db`: the service's own connection to the library's database.
-    FakePixService(Database& db, const QString& rc4Key, const QDate& day);
+    // `db`: the service's own connection to the library's database. With a TLS configuration
+    // the service answers HTTPS only.
+    FakePixService(Database& db, const QString& rc4Key, const QDate& day,
+                   const std::optional<QSslConfiguration>& tls = std::nullopt);
 
     // The address to store in `fbanco.api_server`.
     QString baseUrl() const;
+    // A certificate for 127.0.0.1 that nobody trusts unless told to, and its key.
+    static QSslConfiguration selfSignedTls();
     void setDay(const QDate& day) { m_day = day; }
     void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
     // The charge is registered at its n-th register request (1: at once).
@@ -60,7 +67,8 @@ private:
     Behaviour m_behaviour = Behaviour::Answer;
     int m_registerAt = 1;
     QString m_registerAnswer = QStringLiteral("OK");
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     QList<Request> m_requests;
     QHash<QString, int> m_registerRequests; // per charge id
     QHash<QTcpSocket*, QByteArray> m_received;

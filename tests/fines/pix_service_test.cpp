@@ -1,6 +1,6 @@
 #include "pix_fixture.h"
 
-#include "common/cp1252.h"
+#include <QSslSocket>
 
 using namespace nuvo;
 using nuvo::test::FakePixService;
@@ -144,4 +144,32 @@ TEST_F(PixServiceTest, SupportOperatorsRequestsAreLoggedWithTheirAddress) {
                       pix.registerUrl(id).toString());
         }
     }
+}
+
+// An HTTPS address is used as such: a certificate the workstation trusts works, one it does not
+// is an error, never skipped.
+TEST_F(PixServiceTest, HttpsWorksAndAnUntrustedCertificateIsAnError) {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    const int id = insertCharge(5, "A", "10.00", day());
+    const QSslConfiguration tls = FakePixService::selfSignedTls();
+    FakePixService secure(*m_serviceDb, key, day(), tls);
+    ASSERT_TRUE(secure.baseUrl().startsWith("https://"));
+
+    PixService untrusting(session(), secure.baseUrl());
+    const PixAnswer refused = registerCharge(untrusting, id);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.text.startsWith("ERRO: ")) << refused.text.toStdString();
+    EXPECT_TRUE(secure.requests().isEmpty());
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(tls.localCertificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    PixService trusted(session(), secure.baseUrl());
+    const PixAnswer accepted = registerCharge(trusted, id);
+    QSslConfiguration::setDefaultConfiguration(before);
+    EXPECT_TRUE(accepted.ok) << accepted.text.toStdString();
+    ASSERT_EQ(secure.requests().size(), 1);
+    EXPECT_EQ(secure.requests().at(0).clearId, QString::number(id));
 }

@@ -169,10 +169,7 @@ void PixControlWindow::reload(std::optional<int> row) {
     m_rows = m_charges.libraryCharges();
     m_model->setRowCount(0);
     const QLocale& locale = m_session.locale;
-    const auto text = [](const QString& t) {
-        auto* item = new QStandardItem(t);
-        return item;
-    };
+    const auto text = [](const QString& t) { return new QStandardItem(t); };
     const auto date = [&](const QVariant& v) { return text(report::formatValue(v, {}, locale)); };
     const auto number = [&](qint64 value) {
         QStandardItem* item = text(QString::number(value));
