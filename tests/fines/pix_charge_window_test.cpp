@@ -224,3 +224,16 @@ TEST_F(PixChargeWindowTest, PrintedChargeShowsTheLibraryTheQrCodeTheAmountAndThe
         }
     EXPECT_TRUE(qrPrinted);
 }
+
+// "Imprimir" goes to the workstation's receipt printer, and only for a charge with a code.
+TEST_F(PixChargeWindowTest, PrintGoesToTheReceiptPrinterOnceTheChargeHasACode) {
+    session().setIniValue("config", "recibo_imp", "IMPRESSORA_DO_BALCAO");
+    auto waiting = std::make_unique<PixChargeWindow>(session(), newCharge());
+    click(*waiting, "print");
+    EXPECT_TRUE(prompts().shown().isEmpty());
+
+    const int id = insertCharge(7, "A", "12.30", day(), "ATIVA", "TX5");
+    auto window = openWindow(existing(id));
+    click(*window, "print");
+    EXPECT_EQ(prompts().lastText(), "Impressora não encontrada: IMPRESSORA_DO_BALCAO");
+}

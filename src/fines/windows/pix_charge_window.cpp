@@ -211,9 +211,11 @@ void PixChargeWindow::copyCode() {
 }
 
 void PixChargeWindow::print() {
+    if (m_pix.isEmpty())
+        return;
     guarded(m_session, [this] {
         const std::optional<PixChargePrintout> charge = m_charges.printout(m_pix);
-        if (!charge || m_pix.isEmpty())
+        if (!charge)
             return;
         try {
             PixChargeReceipt(m_session).print(m_pix, *charge);
