@@ -5,6 +5,8 @@
 #include "circulation/windows/day_panel.h"
 #include "core/session.h"
 #include "fines/windows/fines_window.h"
+#include "fines/windows/fines_windows.h"
+#include "fines/windows/pix_charge_window.h"
 #include "patrons/windows/patron_windows.h"
 #include "shell/login.h"
 #include "shell/windows/main_window.h"
@@ -20,9 +22,8 @@ namespace {
 using E = MenuEntry;
 
 constexpr std::array notBuiltYet{
-    E::PixControl,     E::Labels,          E::CollectionListing, E::Statistics,
-    E::Novelties,      E::ReportGenerator, E::SqlConsole,        E::DuplicateMerge,
-    E::StatisticsTool, E::ReportsTool,     E::InventoryTool,
+    E::Labels,     E::CollectionListing, E::Statistics,     E::Novelties,   E::ReportGenerator,
+    E::SqlConsole, E::DuplicateMerge,    E::StatisticsTool, E::ReportsTool, E::InventoryTool,
 };
 
 } // namespace
@@ -43,14 +44,18 @@ void wireWindows(MainWindow& main, Session& session) {
     auto* dayPanel = new DayPanel(session, &main);
     main.setDayPanel(dayPanel);
     QObject::connect(&main, &MainWindow::operatorSignedIn, dayPanel, &DayPanel::refresh);
-    // The fines window charges by PIX through the opener it is given; with none its "Pix" button
-    // stays off.
+    // The desk's fines window charges by PIX in the charge window.
     registerCirculationWindows(main.registry(), session, &main, dayPanel,
                                [&session](QWidget* parent, int kind, const QString& code) {
-                                   FinesWindow::open(session, parent, kind, code, {});
+                                   FinesWindow::open(
+                                       session, parent, kind, code,
+                                       [&session, parent](const PixChargeRequest& request) {
+                                           PixChargeWindow::open(session, parent, request);
+                                       });
                                });
     registerCatalogueWindows(main.registry(), session, &main);
     registerPatronWindows(main.registry(), session, &main);
+    registerFinesWindows(main.registry(), session, &main);
     main.updateEnabled();
 }
 
