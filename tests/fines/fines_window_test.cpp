@@ -1,4 +1,7 @@
 #include "fine_ledger_fixture.h"
+#include "fines/fake_pix_service.h"
+#include "fines/pix_service.h"
+#include "fines/windows/pix_charge_window.h"
 
 #include "circulation/windows/current_loans_model.h"
 #include "circulation/windows/loan_desk_window.h"
@@ -19,6 +22,7 @@
 #include <QTest>
 
 using namespace nuvo;
+using nuvo::test::FakePixService;
 using nuvo::test::FineLedgerFixture;
 using nuvo::test::LoanDeskFixture;
 using nuvo::test::whenShown;
@@ -159,17 +163,29 @@ protected:
         LoanDeskFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The desk's PIX charges go to a fake payment service sharing the workstation's key.
+        session().connection.setValue(QString::fromLatin1(PixService::keySetting), pixKey);
+        m_serviceDb = openOtherWorkstation();
+        m_service = std::make_unique<FakePixService>(*m_serviceDb, pixKey, today());
+        m_db->execute("update fbanco set api_server=:url", {{"url", m_service->baseUrl()}});
         m_desk = std::make_unique<LoanDeskWindow>(session());
         m_desk->setFinesOpener([this](QWidget* parent, int kind, const QString& code) {
-            FinesWindow::open(session(), parent, kind, code, {});
+            FinesWindow::open(session(), parent, kind, code,
+                              [this, parent](const PixChargeRequest& request) {
+                                  PixChargeWindow::open(session(), parent, request);
+                              });
         });
         ASSERT_TRUE(m_desk->start());
         m_desk->show();
     }
     void TearDown() override {
         m_desk.reset();
+        m_service.reset();
+        m_serviceDb.reset();
         LoanDeskFixture::TearDown();
     }
+
+    static constexpr const char* pixKey = "ChaveTeste2026";
 
     void loadAnaLucia() {
         auto* code = test::byName<QLineEdit>(m_desk.get(), "code");
@@ -209,6 +225,8 @@ protected:
     }
 
     std::unique_ptr<LoanDeskWindow> m_desk;
+    std::unique_ptr<Database> m_serviceDb;
+    std::unique_ptr<FakePixService> m_service;
 };
 
 TEST_F(FinesAtTheDeskTest, MultasSettlesTheFineAndThePatronBorrowsAgain) {
@@ -247,4 +265,48 @@ TEST_F(FinesAtTheDeskTest, TheFinesQuestionAfterF9OpensTheWindowForTheLateReturn
     EXPECT_TRUE(takeShown().isEmpty());
     EXPECT_EQ(ledger(), (QStringList{"1001|13/03/2024|1.50|1.50|13/03/2024|MARIA|Dinheiro",
                                      "1011||0.00|0.00|||"}));
+}
+
+// Two late returns: one fine paid in cash, the other by PIX through the payment service, then
+// confirmed. The ledger and the charge hold exactly that, and the patron borrows again.
+TEST_F(FinesAtTheDeskTest, OneFineInCashOneByPixAndThePatronBorrowsAgain) {
+    lendReturned(1001, 1, studentFined, {2024, 3, 1}, today(), 0, 1.5);
+    lendReturned(1002, 1, studentFined, {2024, 3, 2}, today(), 0, 2.0);
+    loadAnaLucia();
+    bool registered = false;
+    whenShown<FinesWindow>([this, &registered](FinesWindow* fines) {
+        auto* grid = test::byName<QTableView>(fines, "fines");
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        click(fines, "settle");
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        auto* method = test::byName<QComboBox>(fines, "method");
+        method->setCurrentIndex(1);
+        emit method->activated(1);
+        prompts().queueAnswer(true);
+        whenShown<PixChargeWindow>([&registered](PixChargeWindow* pix) {
+            registered = QTest::qWaitFor(
+                [pix] { return !pix->qrImage().isNull() && !pix->polling(); }, 10000);
+            pix->close();
+        });
+        click(fines, "pix");
+        click(fines, "confirm");
+    });
+    click(m_desk.get(), "fines");
+    EXPECT_TRUE(registered);
+
+    EXPECT_EQ(ledger(), (QStringList{"1001|13/03/2024|1.50|1.50|13/03/2024|MARIA|Dinheiro",
+                                     "1002|13/03/2024|2.00|2.00|13/03/2024|MARIA|Pix"}));
+    QSqlQuery charge = m_db->exec("select CodigoUsuario, tipo, valor, evento, txid, pix from fpix");
+    ASSERT_TRUE(charge.next());
+    EXPECT_EQ(charge.value(0).toInt(), studentFined);
+    EXPECT_EQ(charge.value(1).toString(), "A");
+    EXPECT_EQ(qRound(charge.value(2).toDouble() * 100), 350);
+    EXPECT_EQ(charge.value(3).toString(), "Multa Biblioteca");
+    EXPECT_FALSE(charge.value(4).toString().isEmpty());
+    EXPECT_FALSE(charge.value(5).toString().isEmpty());
+    EXPECT_FALSE(charge.next());
+
+    lendIracema();
+    EXPECT_EQ(m_desk->newLoans()->rowCount(), 1);
 }
