@@ -4,6 +4,8 @@
 #include "circulation/windows/circulation_windows.h"
 #include "circulation/windows/day_panel.h"
 #include "core/session.h"
+#include "maintenance/windows/backup_dialog.h"
+#include "maintenance/windows/maintenance_windows.h"
 #include "shell/login.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/password_dialog.h"
@@ -18,10 +20,9 @@ namespace {
 using E = MenuEntry;
 
 constexpr std::array notBuiltYet{
-    E::PixControl,     E::Students,        E::Enrolments,        E::Teachers,
-    E::Staff,          E::Labels,          E::CollectionListing, E::Statistics,
-    E::Novelties,      E::ReportGenerator, E::SqlConsole,        E::StudentImport,
-    E::DuplicateMerge, E::StatisticsTool,  E::ReportsTool,       E::InventoryTool,
+    E::PixControl,    E::Students,          E::Enrolments,  E::Teachers,      E::Staff,
+    E::Labels,        E::CollectionListing, E::Statistics,  E::Novelties,     E::ReportGenerator,
+    E::StudentImport, E::StatisticsTool,    E::ReportsTool, E::InventoryTool,
 };
 
 } // namespace
@@ -44,7 +45,10 @@ void wireWindows(MainWindow& main, Session& session) {
     QObject::connect(&main, &MainWindow::operatorSignedIn, dayPanel, &DayPanel::refresh);
     registerCirculationWindows(main.registry(), session, &main, dayPanel);
     registerCatalogueWindows(main.registry(), session, &main);
+    registerMaintenanceWindows(main.registry(), session, &main);
     main.updateEnabled();
+    // The first start of the day copies an embedded library before anyone works on it.
+    runDailyBackup(session);
 }
 
 } // namespace nuvo
