@@ -106,13 +106,6 @@ QByteArray xml(const ConsoleResult& result) {
 }
 
 QString delimited(const QString& text, QChar separator) {
-    if (separator == QLatin1Char('\t')) {
-        QString flat = text;
-        flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return flat;
-    }
     if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;

@@ -22,7 +22,8 @@ const ExportFormatInfo& exportFormatInfo(ExportFormat format);
 
 // Writes the rows to `path` in that format: an Excel workbook (numbers as numbers), an HTML
 // table, an XML document of rows and named fields, or text lines whose fields are separated by a
-// tab ("TXT") or by ";" or "," (fields holding the separator, quotes or line breaks are quoted).
+// tab ("TXT") or by ";" or "," (fields holding the separator, quotes or line breaks are quoted,
+// as spreadsheets read them).
 // Text files are UTF-8 with a byte-order mark, which spreadsheets need to read accents right.
 // False with the reason in `error` when the file cannot be written.
 bool exportResult(const ConsoleResult& result, ExportFormat format, const QString& path,

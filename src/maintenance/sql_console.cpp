@@ -107,18 +107,17 @@ QString SqlConsole::singleSourceTable(const QString& query) {
         QStringLiteral(R"(^\s*select\s.*?\sfrom\s+([A-Za-z_][A-Za-z0-9_]*)\s*)"
                        R"((?:(?:where|order\s+by)\s.*?)?;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression others(
-        QStringLiteral(R"(\b(?:from|join|group|union|intersect|except|having)\b|[(),])"),
+    static const QRegularExpression select(QStringLiteral(R"(\bselect\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral(R"(\bfrom\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression otherRows(
+        QStringLiteral(R"(\b(?:join|union|intersect|except|group|having)\b)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression listsOrCalls(QStringLiteral(R"([(),])"));
     const QRegularExpressionMatch match = shape.match(query);
-    if (!match.hasMatch())
-        return {};
-    // Exactly one "from", and nothing after it that brings in other rows.
-    const QString afterSelect = query.mid(match.capturedStart(1));
-    const QString columnsPart = query.left(match.capturedStart(1));
-    if (columnsPart.count(QRegularExpression(QStringLiteral(R"(\bfrom\b)"),
-                                             QRegularExpression::CaseInsensitiveOption)) != 1 ||
-        afterSelect.contains(others))
+    if (!match.hasMatch() || query.count(select) != 1 || query.count(from) != 1 ||
+        query.contains(otherRows) || query.mid(match.capturedStart(1)).contains(listsOrCalls))
         return {};
     return match.captured(1);
 }

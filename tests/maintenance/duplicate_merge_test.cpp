@@ -34,21 +34,21 @@ const MergeableList& mergeable(const char* caption) {
 class DuplicateMergeTest : public test::SessionTest {
 protected:
     void seed(const ListTables& l) {
-        for (const auto& [code, name] : {std::pair{1, "EDITORA ABRIL"}, {2, "EDITORA ABRIL"},
-                                         {3, "SEM TITULOS"}})
+        for (const auto& [code, name] :
+             {std::pair{1, "EDITORA ABRIL"}, {2, "EDITORA ABRIL"}, {3, "SEM TITULOS"}})
             m_db->execute(QStringLiteral("insert into %1 (%2, %3) values (:c, :n)")
                               .arg(l.table, l.key, l.name),
                           {{"c", code}, {"n", name}});
         const bool collection = QLatin1String(l.reference) == QLatin1String("bib_titulo");
         for (int title : {10, 11})
-            m_db->execute("insert into bib_titulo (CodigoTitulo, NumeroTitulo, Titulo, "
-                          "CodigoColecao) values (:t, :t, 'T', :c)",
-                          {{"t", title}, {"c", collection ? QVariant(title == 10 ? 1 : 2)
-                                                          : QVariant()}});
+            m_db->execute(
+                "insert into bib_titulo (CodigoTitulo, NumeroTitulo, Titulo, "
+                "CodigoColecao) values (:t, :t, 'T', :c)",
+                {{"t", title}, {"c", collection ? QVariant(title == 10 ? 1 : 2) : QVariant()}});
         if (collection)
             return;
-        const QString link =
-            QStringLiteral("insert into %1 (CodigoTitulo, %2) values (:t, :c)").arg(l.reference, l.key);
+        const QString link = QStringLiteral("insert into %1 (CodigoTitulo, %2) values (:t, :c)")
+                                 .arg(l.reference, l.key);
         for (const auto& [title, code] : {std::pair{10, 1}, {10, 2}, {11, 2}})
             m_db->execute(link, {{"t", title}, {"c", code}});
     }

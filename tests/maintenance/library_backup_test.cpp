@@ -8,6 +8,7 @@
 #include <QProcess>
 
 using namespace nuvo;
+using nuvo::test::backendUnderTest;
 
 namespace {
 
@@ -105,7 +106,8 @@ TEST_F(LibraryBackupTest, RestoreRefusesWhatIsNotALibraryAndKeepsTheReplacedOne)
     }
     const QString library = m_settings.database;
     const QDateTime moment(QDate(2024, 3, 1), QTime(10, 20, 30));
-    for (const QString& refused : {tempPath("notas.db"), tempPath("outro.db"), tempPath("nada.db")}) {
+    for (const QString& refused :
+         {tempPath("notas.db"), tempPath("outro.db"), tempPath("nada.db")}) {
         const BackupResult result = backup.restore(refused, moment);
         EXPECT_FALSE(result.done) << refused.toStdString();
         EXPECT_TRUE(result.message.startsWith("O arquivo escolhido não é uma cópia da biblioteca"));

@@ -58,7 +58,8 @@ TEST_F(MaintenanceWindowsTest, ConsoleRunsTheEditorsQueryWithCtrlE) {
     QTest::keyClicks(editor, "select CodigoAutor,");
     QTest::keyClick(editor, Qt::Key_Tab);
     QTest::keyClicks(editor, "Nome from bib_autor order by CodigoAutor");
-    EXPECT_EQ(editor->toPlainText(), "select CodigoAutor,\tNome from bib_autor order by CodigoAutor");
+    EXPECT_EQ(editor->toPlainText(),
+              "select CodigoAutor,\tNome from bib_autor order by CodigoAutor");
     QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(status->text(), "Registros: 3");
     EXPECT_EQ(tabs->currentIndex(), 1);

@@ -84,8 +84,7 @@ TEST_F(ResultExportTest, DelimitedTextReadsBackFieldByField) {
     for (const auto& [format, separator] : cases) {
         const QByteArray bytes = written(format);
         ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-        const QList<QStringList> rows =
-            readDelimited(QString::fromUtf8(bytes.mid(3)), separator);
+        const QList<QStringList> rows = readDelimited(QString::fromUtf8(bytes.mid(3)), separator);
         ASSERT_EQ(rows.size(), 3) << int(format);
         EXPECT_EQ(rows.at(0).join('|').toLower(), "codigo|nome");
         EXPECT_EQ(rows.at(1), (QStringList{"7", name}));

@@ -1,7 +1,7 @@
 #include "support/session_fixture.h"
 
-#include "core/connection_store.h"
 #include "common/text_routines.h"
+#include "core/connection_store.h"
 #include "maintenance/console_result.h"
 #include "maintenance/sql_console.h"
 #include "maintenance/standard_client.h"
@@ -55,20 +55,36 @@ TEST_F(SqlConsoleTest, RunsQueriesAndConfirmedCommandsByTheFirstWord) {
     };
     const Case cases[] = {
         {"select CodigoAutor, Nome from bib_autor", {}, O::Rows, "Registros: 3", 3, unchanged},
-        {"select * from bib_autor where Nome = 'NINGUEM'", {}, O::Rows,
-         "select * from bib_autor where Nome = 'NINGUEM'", 0, unchanged},
+        {"select * from bib_autor where Nome = 'NINGUEM'",
+         {},
+         O::Rows,
+         "select * from bib_autor where Nome = 'NINGUEM'",
+         0,
+         unchanged},
         {"update bib_autor set Nome = 'X'\nwhere CodigoAutor < 3", false, O::RolledBack,
          "update bib_autor set Nome = 'X'", 0, unchanged,
          "Confirma Execução do Comando?\r2 Linha(s) Atingida(s)"},
-        {"update bib_autor set Nome = 'X' where CodigoAutor < 3", true, O::Committed,
-         "update bib_autor set Nome = 'X' where CodigoAutor < 3", 0, {"X", "X", "AMADO"},
+        {"update bib_autor set Nome = 'X' where CodigoAutor < 3",
+         true,
+         O::Committed,
+         "update bib_autor set Nome = 'X' where CodigoAutor < 3",
+         0,
+         {"X", "X", "AMADO"},
          "Confirma Execução do Comando?\r2 Linha(s) Atingida(s)"},
         {"SELECT * FROM bib_autor", false, O::RolledBack, "SELECT * FROM bib_autor", 0, unchanged},
         {"\nselect * from bib_autor", true, O::Committed, "", 0, unchanged},
-        {"select * from tabela_inexistente", {}, O::Failed, "select * from tabela_inexistente", 0,
+        {"select * from tabela_inexistente",
+         {},
+         O::Failed,
+         "select * from tabela_inexistente",
+         0,
          unchanged},
-        {"update bib_autor set CodigoAutor = 1", {}, O::Failed,
-         "update bib_autor set CodigoAutor = 1", 0, unchanged},
+        {"update bib_autor set CodigoAutor = 1",
+         {},
+         O::Failed,
+         "update bib_autor set CodigoAutor = 1",
+         0,
+         unchanged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -88,8 +104,9 @@ TEST_F(SqlConsoleTest, RunsQueriesAndConfirmedCommandsByTheFirstWord) {
             ASSERT_EQ(prompts().shown().size(), 1);
             EXPECT_EQ(prompts().shown().first().title, "Confirmação");
             EXPECT_TRUE(prompts().lastText().startsWith("Confirma Execução do Comando?\r"));
-            if (c.question)
+            if (c.question) {
                 EXPECT_EQ(prompts().lastText(), QString::fromUtf8(c.question));
+            }
         } else if (c.outcome == O::Failed) {
             EXPECT_TRUE(prompts().lastText().startsWith("Erro no Comando SQL\r"))
                 << prompts().lastText().toStdString();
@@ -102,7 +119,8 @@ TEST_F(SqlConsoleTest, RunsQueriesAndConfirmedCommandsByTheFirstWord) {
 TEST_F(SqlConsoleTest, FindsTheOneTableAQueryReads) {
     const std::pair<const char*, const char*> cases[] = {
         {"select * from bib_autor", "bib_autor"},
-        {"select Nome, CodigoAutor from BIB_Autor where Nome like 'A%' order by Nome;", "BIB_Autor"},
+        {"select Nome, CodigoAutor from BIB_Autor where Nome like 'A%' order by Nome;",
+         "BIB_Autor"},
         {"select a.Nome from bib_autor a, bib_editora e", ""},
         {"select * from bib_autor join bib_autortitulo using (CodigoAutor)", ""},
         {"select count(*) from bib_autor group by Nome", ""},
@@ -163,7 +181,7 @@ TEST_F(SqlConsoleTest, GridIsReadOnlyUnlessTheRowsComeFromOneTableWithTheirKey) 
         "select Nome from bib_autor",
         "select CodigoAutor, upper(Nome) from bib_autor",
         "select a.CodigoAutor, a.Nome from bib_autor a",
-        "select CodigoAutor, Nome from bib_autor, bib_editora",
+        "select bib_autor.CodigoAutor, bib_autor.Nome from bib_autor, bib_editora",
     };
     for (const char* sql : readOnly) {
         ConsoleResultModel model(session().BASE, prompts());
@@ -196,8 +214,10 @@ TEST_F(SqlConsoleTest, BrowsesEveryTableOfTheDatabase) {
 // command line never carries a password.
 TEST_F(SqlConsoleTest, RunsTheTextThroughTheDatabasesOwnClient) {
     const QString folder = tempPath("cliente");
-    StandardClient client(session().BASE.settings(), folder);
-    EXPECT_FALSE(client.arguments().join(' ').contains("pass", Qt::CaseInsensitive));
+    ConnectionSettings settings = session().BASE.settings();
+    settings.password = "SEGREDO-123";
+    StandardClient client(settings, folder);
+    EXPECT_FALSE(client.arguments().join(' ').contains("SEGREDO-123"));
     QProcess process;
     QString error;
     ASSERT_TRUE(client.start("select Nome from bib_autor order by Nome;\n", process, &error))
