@@ -3,6 +3,7 @@
 #include "common/text_routines.h"
 #include "core/connection_store.h"
 #include "maintenance/console_result.h"
+#include "maintenance/scrambled_values.h"
 #include "maintenance/sql_console.h"
 #include "maintenance/standard_client.h"
 

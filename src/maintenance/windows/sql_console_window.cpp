@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "maintenance/console_result.h"
 #include "maintenance/result_export.h"
+#include "maintenance/scrambled_values.h"
 #include "maintenance/standard_client.h"
 #include "shell/windows/window_registry.h"
 #include "ui/list_navigator.h"
