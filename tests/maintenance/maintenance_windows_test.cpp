@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace nuvo;
@@ -96,6 +97,20 @@ TEST_F(MaintenanceWindowsTest, ConsoleRunsTheEditorsQueryWithCtrlE) {
     EXPECT_TRUE(status->text().startsWith("SELECT * FROM "));
     EXPECT_EQ(grid->model()->rowCount(), 3);
 
+    // A row appended with the navigator is written once confirmed, the cell still being typed
+    // included.
+    QTest::mouseClick(test::byName<QToolButton>(window, "insert"), Qt::LeftButton);
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    grid->model()->setData(grid->model()->index(3, 1), "SABINO, FERNANDO");
+    grid->setCurrentIndex(grid->model()->index(3, 0));
+    grid->edit(grid->currentIndex());
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    QTest::mouseClick(test::byName<QToolButton>(window, "confirm"), Qt::LeftButton);
+    EXPECT_EQ(m_db->scalar("select Nome from bib_autor where CodigoAutor = 8").toString(),
+              "SABINO, FERNANDO");
+    EXPECT_FALSE(test::byName<QToolButton>(window, "confirm")->isEnabled());
+
     // The rows go to the file the operator names, which then opens in its program.
     auto* format = test::byName<QComboBox>(window, "exportFormat");
     format->setCurrentIndex(format->findText("TXT - DEL. ;"));
@@ -107,7 +122,9 @@ TEST_F(MaintenanceWindowsTest, ConsoleRunsTheEditorsQueryWithCtrlE) {
     EXPECT_EQ(prompts().openedUrls().first(), QUrl::fromLocalFile(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("3;LISPECTOR, C."));
+    const QString exported = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(exported.contains("3;LISPECTOR, C."));
+    EXPECT_TRUE(exported.contains("8;SABINO, FERNANDO"));
 
     // Opened again, the one console comes forward; once closed, a new one opens.
     SqlConsoleWindow::open(session(), registry, nullptr);

@@ -145,8 +145,9 @@ QWidget* SqlConsoleWindow::makeGridPage() {
         updateNavigator();
     });
     connect(m_navigator, &ListNavigator::confirmPressed, this, [this] {
-        // A cell still being typed goes into the row before it is written.
-        m_grid->setCurrentIndex(m_grid->currentIndex());
+        // A cell still being typed goes into the row (its editor loses the focus) before the row
+        // is written.
+        m_grid->setFocus();
         m_model->postNewRow();
         updateNavigator();
     });
