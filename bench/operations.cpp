@@ -16,6 +16,7 @@
 #include "data/batch_statement.h"
 #include "data/dialect.h"
 #include "data/schema_tables.h"
+#include "maintenance/duplicate_merge.h"
 #include "patrons/student_import.h"
 #include "patrons/students.h"
 #include "seed/large_library.h"
@@ -529,6 +530,25 @@ private:
     QString m_part;
     RecordModel m_model;
     BatchStatement m_authors;
+};
+
+// "OK" of "Organização Cadastral" on "Autor": every author, by name, for the drop-down. Its
+// floor reads the same rows with one statement.
+class MergeNamesProbe : public Probe {
+public:
+    explicit MergeNamesProbe(BenchContext& c)
+        : m_db(c.session.BASE), m_merge(c.session.BASE, mergeableLists().first()) {}
+
+    void run() override { expect(!m_merge.entries().empty(), "nenhum autor"); }
+    void floor() override {
+        QSqlQuery q =
+            m_db.exec(QStringLiteral("select CodigoAutor, Nome from bib_autor order by Nome"));
+        drain(q);
+    }
+
+private:
+    Database& m_db;
+    DuplicateMerge m_merge;
 };
 
 // "Replicar Título" on a title with its lists, in one transaction; the replica is removed again.
@@ -1157,6 +1177,7 @@ std::vector<Operation> benchOperations() {
         operation<ReceiptPdfProbe>("receipt to PDF"),
         operation<StartupProbe>("start-up to sign-in"),
         operation<AuthorSearchProbe>("author search by part of a name"),
+        operation<MergeNamesProbe>("merge drop-down of every author"),
         operation<CopyGridProbe>("copy grid of the title with most copies"),
         operation<NewCopyProbe>("new copy numbered and saved"),
         operation<ReplicateTitleProbe>("replicate a title with its lists"),

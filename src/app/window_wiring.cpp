@@ -7,6 +7,8 @@
 #include "fines/windows/fines_window.h"
 #include "fines/windows/fines_windows.h"
 #include "fines/windows/pix_charge_window.h"
+#include "maintenance/windows/backup_dialog.h"
+#include "maintenance/windows/maintenance_windows.h"
 #include "patrons/windows/patron_windows.h"
 #include "shell/login.h"
 #include "shell/windows/main_window.h"
@@ -22,8 +24,8 @@ namespace {
 using E = MenuEntry;
 
 constexpr std::array notBuiltYet{
-    E::Labels,     E::CollectionListing, E::Statistics,     E::Novelties,   E::ReportGenerator,
-    E::SqlConsole, E::DuplicateMerge,    E::StatisticsTool, E::ReportsTool, E::InventoryTool,
+    E::Labels,          E::CollectionListing, E::Statistics,  E::Novelties,
+    E::ReportGenerator, E::StatisticsTool,    E::ReportsTool, E::InventoryTool,
 };
 
 } // namespace
@@ -56,7 +58,10 @@ void wireWindows(MainWindow& main, Session& session) {
     registerCatalogueWindows(main.registry(), session, &main);
     registerPatronWindows(main.registry(), session, &main);
     registerFinesWindows(main.registry(), session, &main);
+    registerMaintenanceWindows(main.registry(), session, &main);
     main.updateEnabled();
+    // The first start of the day copies an embedded library before anyone works on it.
+    runDailyBackup(session);
 }
 
 } // namespace nuvo

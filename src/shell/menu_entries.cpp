@@ -47,6 +47,7 @@ constexpr std::array entries{
     MenuEntryInfo{E::DuplicateMerge, "Utilitários", "Ajuste Tabelas", true},
     MenuEntryInfo{E::ReceiptPrinter, "Utilitários", "Configuração Mini Impressora", true},
     MenuEntryInfo{E::MoveLibraryToServer, "Utilitários", "Mover Biblioteca para o Servidor", true},
+    MenuEntryInfo{E::Backup, "Utilitários", "Cópia de Segurança", true},
     MenuEntryInfo{E::About, "Ajuda", "Sobre", false},
     MenuEntryInfo{E::AuthorsTool, "", "Autor", true},
     MenuEntryInfo{E::PublishersTool, "", "Editora", true},

@@ -50,6 +50,7 @@ enum class MenuEntry {
     DuplicateMerge,
     ReceiptPrinter,
     MoveLibraryToServer,
+    Backup,
     // "Ajuda"
     About,
     // The tool bar.
