@@ -1,4 +1,5 @@
 #include "maintenance/result_export.h"
+#include "reports/engine/value_types.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -8,20 +9,6 @@
 namespace nuvo {
 
 namespace {
-
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool writeExcel(const ConsoleResult& result, const QString& path, QString* error) {
     lxw_workbook_options options{};
@@ -46,7 +33,7 @@ bool writeExcel(const ConsoleResult& result, const QString& path, QString* error
             const QVariant& value = row.at(c);
             if (value.isNull())
                 continue;
-            if (isNumber(value))
+            if (report::holdsNumber(value))
                 worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), value.toDouble(),
                                        nullptr);
             else
