@@ -164,11 +164,7 @@ Report FineReportReceipt::layout() {
     using roll::rule;
     using roll::text;
     const double w = roll::width;
-    Report r;
-    r.name = QStringLiteral("ReciboMulta");
-    r.page.paperWidth = w;
-    r.page.paperHeight = 999;
-    r.page.margins = {4, 4, 0, 0};
+    Report r = roll::receipt(QStringLiteral("ReciboMulta"));
 
     r.pageHeader.height = 21;
     r.pageHeader.elements << text(TextSource::Field, QStringLiteral("DBBiblioteca.EmpresaNome"), 0,

@@ -18,7 +18,6 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -70,12 +69,6 @@ void showPage(QWidget* page) {
             return;
         }
 }
-
-// The wait cursor while the database works.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -630,7 +623,7 @@ void TitleWindow::replicate() {
         return;
     std::optional<int> copy;
     {
-        WaitCursor wait;
+        BusyScope busy(m_session.prompter());
         copy = replication.replicate(codigoTitulo, [this](const QString& text) {
             m_status->showMessage(text);
             m_status->repaint();

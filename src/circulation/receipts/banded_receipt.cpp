@@ -31,11 +31,7 @@ QString dueText(const ReceiptRow& row) {
 } // namespace
 
 Report BandedReceipt::layout() {
-    Report r;
-    r.name = QStringLiteral("Recibo");
-    r.page.paperWidth = rollWidth;
-    r.page.paperHeight = 999;
-    r.page.margins = {4, 4, 0, 0};
+    Report r = roll::receipt(QStringLiteral("Recibo"));
 
     r.pageHeader.height = 12.7;
     r.pageHeader.elements << text(TextSource::Field, QStringLiteral("DBBiblioteca.EmpresaNome"), 0,

@@ -4,6 +4,15 @@ namespace nuvo::roll {
 
 using namespace report;
 
+Report receipt(const QString& name, double height) {
+    Report r;
+    r.name = name;
+    r.page.paperWidth = width;
+    r.page.paperHeight = height;
+    r.page.margins = {4, 4, 0, 0};
+    return r;
+}
+
 Element text(TextSource source, const QString& content, double x, double y, double width,
              double height, double points, bool bold, HAlign align) {
     Element e;

@@ -11,6 +11,10 @@ namespace roll {
 
 constexpr double width = 76;
 
+// An empty receipt on the roll: `height` mm of paper (999: as long as what is printed), 4 mm left
+// blank above and below, none at the sides.
+report::Report receipt(const QString& name, double height = 999);
+
 report::Element text(report::TextSource source, const QString& content, double x, double y,
                      double width, double height, double points, bool bold = false,
                      report::HAlign align = report::HAlign::Left);

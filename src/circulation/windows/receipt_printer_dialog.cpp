@@ -1,5 +1,6 @@
 #include "circulation/windows/receipt_printer_dialog.h"
 
+#include "circulation/receipts/roll_elements.h"
 #include "common/text_routines.h"
 #include "core/session.h"
 #include "reports/engine/layout.h"
@@ -226,11 +227,7 @@ bool ReceiptPrinterDialog::testOnPort() {
 
 report::Report ReceiptPrinterDialog::testReport() {
     using namespace report;
-    Report r;
-    r.name = QStringLiteral("Teste");
-    r.page.paperWidth = 76;
-    r.page.paperHeight = 60;
-    r.page.margins = {4, 4, 0, 0};
+    Report r = roll::receipt(QStringLiteral("Teste"), 60);
     QStringList lines(5, QStringLiteral("TESTE TESTE TESTE TESTE"));
     lines << QStringLiteral("---- FIM ----");
     r.title.height = 5 * lines.size();

@@ -1,6 +1,7 @@
 #include "fines/windows/pix_charge_receipt.h"
 
 #include "circulation/receipt_printer_settings.h"
+#include "circulation/receipts/roll_elements.h"
 #include "core/session.h"
 #include "fines/windows/qr_picture.h"
 #include "reports/engine/display_format.h"
@@ -15,19 +16,10 @@ using namespace report;
 
 namespace {
 
-constexpr double pageWidth = 76;
-
+// A text across the whole roll.
 Element text(TextSource source, const QString& content, double y, double height, double points,
              bool bold, HAlign align) {
-    Element e;
-    e.source = source;
-    e.text = content;
-    e.y = y;
-    e.width = pageWidth;
-    e.height = height;
-    e.font = FontSpec{QStringLiteral("Arial Narrow"), points, bold};
-    e.align = align;
-    return e;
+    return roll::text(source, content, 0, y, roll::width, height, points, bold, align);
 }
 
 QByteArray png(const QImage& image) {
@@ -41,11 +33,7 @@ QByteArray png(const QImage& image) {
 } // namespace
 
 Report PixChargeReceipt::layout() {
-    Report r;
-    r.name = QStringLiteral("Pix");
-    r.page.paperWidth = pageWidth;
-    r.page.paperHeight = 100;
-    r.page.margins = {4, 4, 0, 0};
+    Report r = roll::receipt(QStringLiteral("Pix"), 100);
 
     r.title.height = 7;
     r.title.elements << text(TextSource::Field, QStringLiteral("DBBiblioteca.EmpresaNome"), 0, 3.2,
