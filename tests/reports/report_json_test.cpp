@@ -115,6 +115,8 @@ Report everything(const QByteArray& pictureBytes = pngPicture()) {
     r.summary.elements << table;
     r.queries << DataQuery{"DBDADOS", "select * from bib_titulo where CodigoArea = :area"}
               << DataQuery{"Locais", "select * from bib_localizacao"};
+    r.script = "if (!ExecuteShowForm(true, false, false, false, false, 'Turma:', '', '', '', '', "
+               "'ATRASOS')) throw 'cancelado';";
     r.pageHeader.height = 5;
     r.columnHeader.height = 4.5;
     r.columnHeader.elements << label("Título", 0, 0, 80);
@@ -356,6 +358,7 @@ const char* const storedTemplate = R"json({
             "sql": "select * from bib_localizacao"
         }
     ],
+    "script": "if (!ExecuteShowForm(true, false, false, false, false, 'Turma:', '', '', '', '', 'ATRASOS')) throw 'cancelado';",
     "version": 1
 }
 )json";

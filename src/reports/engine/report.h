@@ -172,6 +172,9 @@ struct Report {
     // Stored reports that fetch their own data (the report generator's): the first query is the
     // main data, the others named sources. Reports run from the code leave it empty.
     QList<DataQuery> queries;
+    // A script (JavaScript) a stored report runs before its queries read their data, e.g. to ask
+    // the operator for parameters with ExecuteShowForm. Empty for reports run from the code.
+    QString script;
     Band title;        // once, on the first page under the page header
     Band pageHeader;   // at the top of every page
     Band columnHeader; // under the page header (and the title), on every page: column captions

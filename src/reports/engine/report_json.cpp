@@ -293,6 +293,8 @@ QJsonObject reportToObject(const Report& report) {
             QJsonObject{{QLatin1String("name"), query.name}, {QLatin1String("sql"), query.sql}});
     if (!queries.isEmpty())
         root.insert(QLatin1String("queries"), queries);
+    if (!report.script.isEmpty())
+        root.insert(QLatin1String("script"), report.script);
     QJsonObject bands;
     for (const auto& [key, member] : bandKeys)
         putUnlessEmpty(bands, key, bandToJson(report.*member));
@@ -320,6 +322,7 @@ Report reportFromObject(const QJsonObject& root) {
         const Reader q(v.toObject());
         report.queries << DataQuery{q.text("name", {}), q.text("sql", {})};
     }
+    report.script = r.text("script", {});
     const Reader bands(r.object("bands"));
     for (const auto& [key, member] : bandKeys)
         report.*member = bandFromJson(bands.object(key));
