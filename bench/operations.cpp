@@ -19,6 +19,9 @@
 #include "maintenance/duplicate_merge.h"
 #include "patrons/student_import.h"
 #include "patrons/students.h"
+#include "reports/engine/output.h"
+#include "reports/labels/built_in_label_models.h"
+#include "reports/labels/label_sheet.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
@@ -1159,6 +1162,54 @@ private:
     BatchStatement m_enrolment;
 };
 
+// A run of 300 spine labels on the 64-label sheet (five sheets), from the label rows to a PDF
+// file. Its floor reads the same rows; laying out, the barcodes and the PDF have no statements to
+// compare with.
+class LabelSheetProbe : public Probe {
+public:
+    static constexpr int labels = 300;
+
+    explicit LabelSheetProbe(BenchContext& c)
+        : m_db(c.session.BASE), m_sheet(c.session),
+          m_path(QDir(c.folder).filePath(QStringLiteral("etiquetas.pdf"))),
+          m_model(builtInLabelModels().at(1).report),
+          m_rows(m_db, QStringLiteral(
+                           "select t.titulo, e.CodigoTombo, a.CodigoHierarquico, t.cutter, "
+                           "e.volume, e.CodigoExemplar, tipo.descricao, tipo.reduzido, "
+                           "substr(t.notas, 1, 8), t.AnoEdicao, t.NumeroEdicao, t.cor1, t.cor2 "
+                           "from bib_titulo t, bib_exemplar e, bib_area a, bib_tipotitulo tipo "
+                           "where t.CodigoTitulo=e.CodigoTitulo and a.CodigoArea=t.CodigoArea "
+                           "and tipo.CodigoTipoTitulo=t.CodigoTipoTitulo and e.CodigoTombo >= "
+                           ":Inicial and e.CodigoTombo <= :Final order by e.CodigoTombo")) {
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("select e.CodigoTombo from bib_exemplar e, bib_titulo t, bib_area a "
+                           "where t.CodigoTitulo = e.CodigoTitulo and a.CodigoArea = t.CodigoArea "
+                           "order by e.CodigoTombo"));
+        QList<int> numbers;
+        while (numbers.size() < labels && q.next())
+            numbers << q.value(0).toInt();
+        // The smoke check's tiny library may have fewer copies: it runs over what there is.
+        expect(!numbers.isEmpty(), "acervo sem exemplares");
+        m_range = {numbers.first(), numbers.last()};
+        m_sheet.prepare();
+    }
+
+    void run() override {
+        const report::LaidOutReport laidOut = m_sheet.layOut(m_model, LabelSelection{{m_range}, 0});
+        expect(!laidOut.pages.isEmpty(), "nenhuma folha de etiquetas");
+        report::writePdf(laidOut, m_path);
+    }
+    void floor() override { drain(m_rows.runInOrder({m_range.first, m_range.last})); }
+    void restore(Side) override { QFile::remove(m_path); }
+
+private:
+    Database& m_db;
+    LabelSheet m_sheet;
+    QString m_path;
+    report::Report m_model;
+    AccessionInterval m_range;
+    BatchStatement m_rows;
+};
 } // namespace
 
 std::vector<Operation> benchOperations() {
@@ -1196,6 +1247,7 @@ std::vector<Operation> benchOperations() {
                                             StudentSearch::Name),
         operation<StudentWindowSearchProbe>("students window: part of a name",
                                             StudentSearch::NameOrSurname),
+        operation<LabelSheetProbe>("300 spine labels to PDF"),
     };
 }
 
