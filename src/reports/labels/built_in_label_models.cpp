@@ -89,10 +89,8 @@ Report labelReport(const QString& name, const SheetGeometry& sheet, double spine
 } // namespace
 
 QList<BuiltInLabelModel> builtInLabelModels() {
-    const QString threeByTen =
-        QStringLiteral("Lombada e Código de Barras A4 3 x 10 (63,5 x 25,4 mm)");
-    const QString fourBySixteen =
-        QStringLiteral("Lombada e Código de Barras A4 4 x 16 (45,7 x 16,9 mm)");
+    const QString threeByTen = QStringLiteral("Lombada e Barras A4 3 x 10 (63,5 x 25,4 mm)");
+    const QString fourBySixteen = QStringLiteral("Lombada e Barras A4 4 x 16 (45,7 x 16,9 mm)");
     return {
         {threeByTen, labelReport(threeByTen, {63.5, 25.4, 3, 10, 2.5}, 19, 8, 6, 7)},
         {fourBySixteen, labelReport(fourBySixteen, {45.7, 16.9, 4, 16, 2.6}, 14, 6, 5, 6)},

@@ -45,15 +45,31 @@ int LabelModels::add(const QString& name, const report::Report& report) {
         });
 }
 
+bool LabelModels::addUnlessNamed(const QString& name, const report::Report& report) {
+    const QString json = report::reportToJson(report);
+    bool added = false;
+    KeyAllocator(m_db).insert(
+        QStringLiteral("BIB_TemplateEtiqueta"), QStringLiteral("cod_template"), [&](int key) {
+            // Another supervisor adding the same model at the same moment finds it there.
+            added = m_db.execute(
+                        QStringLiteral(
+                            "insert into BIB_TemplateEtiqueta (cod_template, Name, Template)\n"
+                            "select cast(:cod_template as integer), cast(:Name as text), "
+                            "cast(:Template as text)\n"
+                            "where not exists (select 1 from BIB_TemplateEtiqueta where Name = "
+                            "cast(:Existing as text))"),
+                        {{QStringLiteral("cod_template"), key},
+                         {QStringLiteral("Name"), name},
+                         {QStringLiteral("Template"), json},
+                         {QStringLiteral("Existing"), name}}) == 1;
+        });
+    return added;
+}
+
 int LabelModels::addBuiltInModels() {
     int added = 0;
-    const QStringList existing = names();
-    for (const BuiltInLabelModel& model : builtInLabelModels()) {
-        if (existing.contains(model.name, Qt::CaseInsensitive))
-            continue;
-        add(model.name, model.report);
-        ++added;
-    }
+    for (const BuiltInLabelModel& model : builtInLabelModels())
+        added += addUnlessNamed(model.name, model.report) ? 1 : 0;
     return added;
 }
 

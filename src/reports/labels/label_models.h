@@ -38,6 +38,9 @@ public:
     int addBuiltInModels();
 
 private:
+    // Adds a model unless one of that name exists; false when it did.
+    bool addUnlessNamed(const QString& name, const report::Report& report);
+
     Database& m_db;
 };
 

@@ -188,6 +188,40 @@ TEST_F(LabelWindowTest, OnlyTheSupervisorDesignsModelsAndSavesThemBack) {
     EXPECT_FALSE(models.find(model.name).has_value());
 }
 
+TEST_F(LabelWindowTest, DesigningWithoutAModelAddsANamedOneThatLaterSavesUpdate) {
+    session().operator_login = QStringLiteral("SUPER");
+    LabelWindow window(session());
+    std::function<bool(const report::Report&)> save;
+    report::Report opened;
+    window.setDesignerOpener([&](QWidget*, const report::Report& report,
+                                 std::function<bool(const report::Report&)> saveBack) {
+        opened = report;
+        save = std::move(saveBack);
+    });
+    window.openDesigner();
+    ASSERT_TRUE(bool(save));
+    EXPECT_EQ(opened.page.margins, (report::Margins{6.35, 6.35, 6.35, 6.35}));
+    EXPECT_EQ(opened.page.paperWidth, 210);
+
+    prompts().queueCancelledInput();
+    EXPECT_FALSE(save(opened));
+    const int before = session().BASE.scalar("select count(*) from BIB_TemplateEtiqueta").toInt();
+
+    opened.page.columns = 2;
+    prompts().queueInput(QStringLiteral("ETIQUETA DA SALA DE LEITURA"));
+    EXPECT_TRUE(save(opened));
+    opened.page.columns = 5;
+    EXPECT_TRUE(save(opened)); // the same model, not a second one
+    EXPECT_EQ(session().BASE.scalar("select count(*) from BIB_TemplateEtiqueta").toInt(),
+              before + 1);
+    const auto stored =
+        LabelModels(session().BASE).find(QStringLiteral("ETIQUETA DA SALA DE LEITURA"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(report::reportFromJson(stored->Template).page.columns, 5);
+    EXPECT_EQ(byName<QComboBox>(&window, QStringLiteral("model"))->currentText(),
+              QStringLiteral("ETIQUETA DA SALA DE LEITURA"));
+}
+
 TEST_F(LabelWindowTest, TheSupervisorAddsTheBuiltInModelsToALibraryWithoutThem) {
     session().BASE.execute(QStringLiteral("delete from BIB_TemplateEtiqueta"));
     session().operator_login = QStringLiteral("SUPER");

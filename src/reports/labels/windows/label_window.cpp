@@ -254,9 +254,9 @@ bool LabelWindow::saveDesigned(const report::Report& designed, std::optional<int
                                         QStringLiteral("Nome do novo modelo de etiqueta:"), name) ||
             name.trimmed().isEmpty())
             return false;
-        model = models.add(name.trimmed(), designed);
+        model = models.add(name.trimmed().left(50), designed);
         m_report = designed;
-        loadModelNames(name.trimmed());
+        loadModelNames(name.trimmed().left(50));
         return true;
     } catch (const DatabaseError& e) {
         m_session.prompter().error(QStringLiteral("Erro Inesperado:\r") + e.text());
