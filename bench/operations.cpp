@@ -1184,9 +1184,10 @@ public:
         const QList<report::ListedTitle> titles =
             report::CollectionListing::readTitles(m_session.BASE, m_filter);
         expect(!titles.isEmpty(), "nenhum título na listagem");
-        report::writePdf(report::CollectionListing::layout(
-                             titles, {QStringLiteral("ACERVO"), QStringLiteral("BANCADA")}, options),
-                         m_path);
+        report::writePdf(
+            report::CollectionListing::layout(
+                titles, {QStringLiteral("ACERVO"), QStringLiteral("BANCADA")}, options),
+            m_path);
     }
     void floor() override {
         const QString selected = QStringLiteral(
@@ -1197,18 +1198,22 @@ public:
         const Params params{{QStringLiteral("area"), m_filter.areaPattern}};
         for (const QString& sql :
              {QStringLiteral("select t.CodigoTitulo, t.Titulo, t.NumeroEdicao, t.AnoEdicao from "
-                             "bib_titulo t where t.CodigoTitulo") + selected,
+                             "bib_titulo t where t.CodigoTitulo") +
+                  selected,
               QStringLiteral("select aut.CodigoTitulo, au.Nome from bib_autortitulo aut, bib_autor "
                              "au where au.CodigoAutor = aut.CodigoAutor and aut.CodigoTitulo") +
                   selected,
               QStringLiteral("select rt.CodigoTitulo, r.Nome from bib_resptitulo rt, bib_resp r "
-                             "where r.CodigoResp = rt.CodigoResp and rt.CodigoTitulo") + selected,
+                             "where r.CodigoResp = rt.CodigoResp and rt.CodigoTitulo") +
+                  selected,
               QStringLiteral("select lt.CodigoTitulo, le.Descricao from bib_localedicaotitulo lt, "
                              "bib_localedicao le where le.CodigoLocalEdicao = "
-                             "lt.CodigoLocalEdicao and lt.CodigoTitulo") + selected,
+                             "lt.CodigoLocalEdicao and lt.CodigoTitulo") +
+                  selected,
               QStringLiteral("select et.CodigoTitulo, e.Nome from bib_editoratitulo et, "
                              "bib_editora e where e.CodigoEditora = et.CodigoEditora and "
-                             "et.CodigoTitulo") + selected}) {
+                             "et.CodigoTitulo") +
+                  selected}) {
             QSqlQuery q = m_session.BASE.exec(sql, params);
             drain(q);
         }
