@@ -9,7 +9,7 @@ namespace nuvo::test {
 // A small catalogue stored row by row: titles with their authors, responsibilities, places and
 // publishers, and copies at locations.
 class CatalogueTest : public SessionTest {
-protected:
+public:
     struct Title {
         int code;
         QString titulo;
@@ -23,6 +23,7 @@ protected:
         int type = 1;
     };
 
+protected:
     void SetUp() override {
         SessionTest::SetUp();
         m_db->exec("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (1, 'LIVRO')");

@@ -45,7 +45,7 @@ protected:
               double discount = 0) {
         m_db->exec("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
                    "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada, DataPagamento, "
-                   "ValorMulta, ValorDesconto) values (:k, 1, 1, 10, 1, 1, :d, :p, :m, :x)",
+                   "ValorMulta, ValorDesconto) values (:k, 1, 1, :k, 1, 1, :d, :p, :m, :x)",
                    {{"k", key},
                     {"d", taken},
                     {"p", paid.isValid() ? QVariant(paid) : QVariant()},
@@ -125,15 +125,16 @@ TEST_F(StatisticsTest, ReportPrintsTheFourSectionsUnderTheLibraryHeader) {
     addCopy(10, 1, "ESTANTE");
     loan(1, now.addDays(-1), now.addDays(-1), 1234.5, 0);
 
+    const report::LaidOutReport laidOut = LibraryStatistics::layout(
+        LibraryStatistics::read(*m_db, now), libraryProfileRow(), layoutOptions());
+    EXPECT_TRUE(laidOut.pages.value(0).texts().contains("E S T A T Í S T I C A  G E R A L"));
     const QString path = tempPath("estatistica.pdf");
-    report::writePdf(LibraryStatistics::layout(LibraryStatistics::read(*m_db, now),
-                                               libraryProfileRow(), layoutOptions()),
-                     path);
+    report::writePdf(laidOut, path);
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages[0].simplified();
     for (const char* expected :
-         {"ESCOLA MODELO RUA A, 10 RECIFE - PE E S T A T Í S T I C A G E R A L",
+         {"ESCOLA MODELO RUA A, 10 RECIFE - PE",
           "COMPOSIÇÃO DO ACERVO POR TIPO DE MATERIAL",
           "Material Títulos Exemplares Emp. Normal "
           "Cons. Local Não Permitir",
