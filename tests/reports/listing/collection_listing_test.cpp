@@ -48,7 +48,9 @@ const QList<ReferenceCase> referenceCases = {
     {"no year",
      {3, "Dom Casmurro", "869.0", {"Assis, Machado de"}, {}, {}, {"Rio de Janeiro"}, {"Garnier"}},
      "ASSIS, Machado de. Dom Casmurro. Rio de Janeiro: Garnier."},
-    {"empty year", {4, "Ano Vazio", "869.0", {}, {}, {}, {}, {"Moderna"}, ""}, "Ano Vazio. Moderna."},
+    {"empty year",
+     {4, "Ano Vazio", "869.0", {}, {}, {}, {}, {"Moderna"}, ""},
+     "Ano Vazio. Moderna."},
     {"no authors; two translators and an illustrator, stored illustrator first",
      {5,
       "Contos",
@@ -72,7 +74,15 @@ const QList<ReferenceCase> referenceCases = {
      "UNESCO. Obra Coletiva. Organizado por Eva Dias; Supervisionado por Ivo Melo; Editado por "
      "Editora Própria; Colaborado por Rui Reis. {S. N.}."},
     {"two places and two publishers",
-     {7, "Atlas", "869.0", {}, {}, "3. ed.", {"São Paulo", "Lisboa"}, {"Ática", "Scipione"}, "2001"},
+     {7,
+      "Atlas",
+      "869.0",
+      {},
+      {},
+      "3. ed.",
+      {"São Paulo", "Lisboa"},
+      {"Ática", "Scipione"},
+      "2001"},
      "Atlas. 3. ed. São Paulo; Lisboa: Ática; Scipione, 2001."},
     {"text that means something in rich text",
      {8,
@@ -156,7 +166,15 @@ TEST_F(CollectionListingTest, FiltersAndOrdersSelectTheBooksAsked) {
 
 TEST_F(CollectionListingTest, PrintsNumberedReferencesUnderTheHeadings) {
     add(referenceCases[0].title);
-    add({2, "Segundo Livro", "372.811.134.1", {"Abreu, Caio"}, {}, {}, {}, {"Moderna"}, "2012"});
+    add({2,
+         "Segundo Livro de um título tão comprido que a referência passa da primeira linha",
+         "372.811.134.1",
+         {"Abreu, Caio"},
+         {},
+         {},
+         {},
+         {"Moderna"},
+         "2012"});
     const QList<report::ListedTitle> titles = CollectionListing::readTitles(
         *m_db, {QStringLiteral("372.811.134.%"), std::nullopt, std::nullopt, ListingOrder::Author});
 
@@ -171,9 +189,30 @@ TEST_F(CollectionListingTest, PrintsNumberedReferencesUnderTheHeadings) {
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages[0].simplified();
-    EXPECT_TRUE(text.startsWith("ACERVO TOTAL LÍNGUA PORTUGUESA 1. ABREU, Caio. Segundo Livro. "
-                                "Moderna, 2012. 2. SILVA, João; SOUZA, Maria. Memórias."))
+    EXPECT_TRUE(text.startsWith("ACERVO TOTAL LÍNGUA PORTUGUESA 1. ABREU, Caio. Segundo Livro de "
+                                "um título tão comprido que a referência passa da primeira "
+                                "linha. Moderna, 2012. 2. SILVA, João; SOUZA, Maria. Memórias."))
         << text.toStdString();
+
+    // The number stands at the margin (14 mm), the reference 10 mm to its right, and the lines
+    // after its first are indented a further 420 twips (7.4 mm).
+    const QList<PdfWord> words = pdfWords(path);
+    const auto wordAt = [&](const QString& wanted) {
+        for (const PdfWord& word : words)
+            if (word.text == wanted)
+                return word.box;
+        ADD_FAILURE() << "no word " << wanted.toStdString();
+        return QRectF();
+    };
+    const double pointsPerMm = 72 / 25.4;
+    const QRectF number = wordAt("1."), author = wordAt("ABREU,"), second = wordAt("2.");
+    EXPECT_NEAR(number.left() / pointsPerMm, 14, 0.5);
+    EXPECT_NEAR(author.left() / pointsPerMm, 24, 0.5);
+    double continued = 1e9;
+    for (const PdfWord& word : words)
+        if (word.box.top() > author.bottom() && word.box.bottom() < second.top())
+            continued = qMin(continued, word.box.left());
+    EXPECT_NEAR(continued / pointsPerMm, 24 + 420 / 1440.0 * 25.4, 0.5);
     EXPECT_TRUE(text.contains("09/03/2026 Página 1 de 1")) << text.toStdString();
     EXPECT_EQ(pdfPageSizeMm(path).toSize(), QSize(210, 297));
 }

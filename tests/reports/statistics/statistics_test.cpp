@@ -134,8 +134,7 @@ TEST_F(StatisticsTest, ReportPrintsTheFourSectionsUnderTheLibraryHeader) {
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages[0].simplified();
     for (const char* expected :
-         {"ESCOLA MODELO RUA A, 10 RECIFE - PE",
-          "COMPOSIÇÃO DO ACERVO POR TIPO DE MATERIAL",
+         {"ESCOLA MODELO RUA A, 10 RECIFE - PE", "COMPOSIÇÃO DO ACERVO POR TIPO DE MATERIAL",
           "Material Títulos Exemplares Emp. Normal "
           "Cons. Local Não Permitir",
           "1 LIVRO 1 0 1 0 0", "TOTAL: 1 0 1 0 0", "TÍTULOS POR ÁREA DO CONHECIMENTO",
