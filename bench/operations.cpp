@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "data/batch_statement.h"
 #include "data/dialect.h"
+#include "data/procedures.h"
 #include "data/schema_tables.h"
 #include "maintenance/duplicate_merge.h"
 #include "patrons/student_import.h"
@@ -22,6 +23,9 @@
 #include "reports/engine/output.h"
 #include "reports/labels/built_in_label_models.h"
 #include "reports/labels/label_sheet.h"
+#include "reports/listing/collection_listing.h"
+#include "reports/statistics/library_statistics.h"
+#include "reports/statistics/novelties.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
@@ -1210,6 +1214,130 @@ private:
     AccessionInterval m_range;
     BatchStatement m_rows;
 };
+// The collection listing from "Visualizar" to a PDF file: books of the classes whose second
+// digit is 2 with a copy in the children's section (about 11,000 titles on the full-size
+// library), by author. Its floor reads the titles and their four lists as the listing does,
+// without the references, the layout and the file.
+class CollectionListingPdfProbe : public Probe {
+public:
+    explicit CollectionListingPdfProbe(BenchContext& c)
+        : m_session(c.session), m_path(QDir(c.folder).filePath(QStringLiteral("listagem.pdf"))) {
+        m_filter.areaPattern = QStringLiteral("_2%");
+        m_filter.location = 3;
+        m_filter.order = report::ListingOrder::Author;
+    }
+
+    void run() override {
+        report::LayoutOptions options;
+        options.now = m_session.clock.now();
+        options.locale = m_session.locale;
+        const QList<report::ListedTitle> titles =
+            report::CollectionListing::readTitles(m_session.BASE, m_filter);
+        expect(!titles.isEmpty(), "nenhum título na listagem");
+        report::writePdf(
+            report::CollectionListing::layout(
+                titles, {QStringLiteral("ACERVO"), QStringLiteral("BANCADA")}, options),
+            m_path);
+    }
+    void floor() override {
+        const QString selected = QStringLiteral(
+            " in (select t.CodigoTitulo from bib_titulo t, bib_area ar where t.CodigoArea = "
+            "ar.CodigoArea and ar.CodigoHierarquico like :area and t.CodigoTipoTitulo = 1 and "
+            "t.CodigoTitulo in (select el.CodigoTitulo from bib_exemplar el where "
+            "el.CodigoLocalizacao = 3))");
+        const Params params{{QStringLiteral("area"), m_filter.areaPattern}};
+        for (const QString& sql :
+             {QStringLiteral("select t.CodigoTitulo, t.Titulo, t.NumeroEdicao, t.AnoEdicao from "
+                             "bib_titulo t where t.CodigoTitulo") +
+                  selected,
+              QStringLiteral("select aut.CodigoTitulo, au.Nome from bib_autortitulo aut, bib_autor "
+                             "au where au.CodigoAutor = aut.CodigoAutor and aut.CodigoTitulo") +
+                  selected,
+              QStringLiteral("select rt.CodigoTitulo, r.Nome from bib_resptitulo rt, bib_resp r "
+                             "where r.CodigoResp = rt.CodigoResp and rt.CodigoTitulo") +
+                  selected,
+              QStringLiteral("select lt.CodigoTitulo, le.Descricao from bib_localedicaotitulo lt, "
+                             "bib_localedicao le where le.CodigoLocalEdicao = "
+                             "lt.CodigoLocalEdicao and lt.CodigoTitulo") +
+                  selected,
+              QStringLiteral("select et.CodigoTitulo, e.Nome from bib_editoratitulo et, "
+                             "bib_editora e where e.CodigoEditora = et.CodigoEditora and "
+                             "et.CodigoTitulo") +
+                  selected}) {
+            QSqlQuery q = m_session.BASE.exec(sql, params);
+            drain(q);
+        }
+    }
+    void restore(Side) override { QFile::remove(m_path); }
+
+private:
+    Session& m_session;
+    QString m_path;
+    report::ListingFilter m_filter;
+};
+
+// The general statistics laid out for the preview; the floor counts titles by type, area and
+// location and the loans, renewals, fines and new copies of the last two years.
+class StatisticsProbe : public Probe {
+public:
+    explicit StatisticsProbe(BenchContext& c) : m_session(c.session) {}
+
+    void run() override {
+        report::LayoutOptions options;
+        options.now = m_session.clock.now();
+        options.locale = m_session.locale;
+        report::LibraryStatistics::layout(
+            report::LibraryStatistics::read(m_session.BASE, m_session.clock.now()),
+            m_session.library_profile, options);
+    }
+    void floor() override {
+        const Params since{{QStringLiteral("since"), m_session.clock.now().addDays(-730)}};
+        for (const QString& sql :
+             {QStringLiteral("select t.CodigoTipoTitulo, count(*), sum(t.TotalExemplares) from "
+                             "bib_titulo t group by t.CodigoTipoTitulo"),
+              QStringLiteral("select t.CodigoTipoTitulo, e.TipoEmprestimo, count(*) from "
+                             "bib_exemplar e, bib_titulo t where e.CodigoTitulo = t.CodigoTitulo "
+                             "group by t.CodigoTipoTitulo, e.TipoEmprestimo"),
+              QStringLiteral("select substr(a.CodigoHierarquico, 1, 1), count(*) from bib_titulo "
+                             "t, bib_area a where t.CodigoArea = a.CodigoArea group by "
+                             "substr(a.CodigoHierarquico, 1, 1)"),
+              QStringLiteral("select CodigoLocalizacao, count(*) from bib_exemplar group by "
+                             "CodigoLocalizacao"),
+              QStringLiteral("select count(*) from bib_retirada where DataRetirada > :since"),
+              QStringLiteral("select count(*), sum(ValorMulta - ValorDesconto) from bib_retirada "
+                             "where DataPagamento > :since"),
+              QStringLiteral("select count(*) from bib_renovacao where DataRenovacao > :since"),
+              QStringLiteral("select count(*) from bib_exemplar where DataRegistro > :since")}) {
+            QSqlQuery q = m_session.BASE.exec(sql, since);
+            drain(q);
+        }
+    }
+
+private:
+    Session& m_session;
+};
+
+// The novelties laid out for the preview; the floor is their select.
+class NoveltiesProbe : public Probe {
+public:
+    explicit NoveltiesProbe(BenchContext& c) : m_session(c.session) {}
+
+    void run() override {
+        report::LayoutOptions options;
+        options.now = m_session.clock.now();
+        options.locale = m_session.locale;
+        report::Novelties::layout(report::Novelties::read(m_session.BASE),
+                                  m_session.library_profile, options);
+    }
+    void floor() override {
+        QSqlQuery q = latestAcquisitions(m_session.BASE);
+        drain(q);
+    }
+
+private:
+    Session& m_session;
+};
+
 } // namespace
 
 std::vector<Operation> benchOperations() {
@@ -1248,6 +1376,9 @@ std::vector<Operation> benchOperations() {
         operation<StudentWindowSearchProbe>("students window: part of a name",
                                             StudentSearch::NameOrSurname),
         operation<LabelSheetProbe>("300 spine labels to PDF"),
+        operation<CollectionListingPdfProbe>("collection listing of 10,000 titles to PDF"),
+        operation<StatisticsProbe>("statistics"),
+        operation<NoveltiesProbe>("novelties"),
     };
 }
 
