@@ -91,10 +91,19 @@ ExplorerReportList::ExplorerReportList(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void ExplorerReportList::setDetails(bool details) {
+    if (m_details && !details) {
+        m_keptWidths.clear();
+        for (int column = 0; column < columnCount(); ++column)
+            m_keptWidths << columnWidth(column);
+    }
     m_details = details;
     header()->setVisible(details);
     for (int column = 1; column < columnCount(); ++column)
         setColumnHidden(column, !details);
+}
+
+int ExplorerReportList::keptColumnWidth(int column) const {
+    return isColumnHidden(column) ? m_keptWidths.value(column) : columnWidth(column);
 }
 
 QStringList ExplorerReportList::mimeTypes() const {

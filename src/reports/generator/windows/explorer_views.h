@@ -34,6 +34,8 @@ public:
 
     void setDetails(bool details);
     bool details() const { return m_details; }
+    // A column's width, also while the list view hides it.
+    int keptColumnWidth(int column) const;
 
 protected:
     QStringList mimeTypes() const override;
@@ -41,6 +43,7 @@ protected:
 
 private:
     bool m_details = true;
+    QList<int> m_keptWidths;
 };
 
 } // namespace nuvo::generator

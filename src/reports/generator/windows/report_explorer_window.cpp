@@ -167,10 +167,10 @@ void ReportExplorerWindow::applyState(const std::optional<ExplorerState>& saved)
     m_toolBar->setVisible(state.viewToolbar);
     m_viewStatusBar->setChecked(state.viewStatusBar);
     statusBar()->setVisible(state.viewStatusBar);
-    (state.viewList ? m_viewList : m_viewDetails)->setChecked(true);
-    setDetails(!state.viewList);
     for (int column = 0; column < 4; ++column)
         m_reports->setColumnWidth(column, state.columnWidths[size_t(column)]);
+    (state.viewList ? m_viewList : m_viewDetails)->setChecked(true);
+    setDetails(!state.viewList);
     const int sortColumn = std::clamp(state.sortMode, 1, 4) - 1;
     m_reports->sortByColumn(sortColumn, Qt::AscendingOrder);
     selectFolder(state.selectedFolder);
@@ -205,7 +205,7 @@ ExplorerState ReportExplorerWindow::currentState() const {
     state.viewStatusBar = m_viewStatusBar->isChecked();
     state.sortMode = m_reports->header()->sortIndicatorSection() + 1;
     for (int column = 0; column < 4; ++column)
-        state.columnWidths[size_t(column)] = m_reports->columnWidth(column);
+        state.columnWidths[size_t(column)] = m_reports->keptColumnWidth(column);
     state.selectedFolder = currentFolder();
     const QList<QTreeWidgetItem*> selected = m_reports->selectedItems();
     state.selectedItem = selected.isEmpty() ? QString() : selected.first()->text(0);
