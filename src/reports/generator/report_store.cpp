@@ -38,6 +38,35 @@ report::Report newGeneratorReport() {
     return r;
 }
 
+int insertFolderRow(Database& db, int parentId, const QString& name) {
+    return KeyAllocator(db).insert(
+        QStringLiteral("BIB_rb_folder"), QStringLiteral("folder_id"), [&](int id) {
+            db.execute(QStringLiteral("insert into BIB_rb_folder (folder_id, folder_name, "
+                                      "parent_id) values (:id, :name, :parent)"),
+                       {{QStringLiteral("id"), id},
+                        {QStringLiteral("name"), name},
+                        {QStringLiteral("parent"), parentId}});
+        });
+}
+
+int insertReportRow(Database& db, int folderId, const QString& name, const report::Report& templ,
+                    const QDateTime& modified) {
+    const QString text = report::reportToJson(templ);
+    return KeyAllocator(db).insert(
+        QStringLiteral("BIB_rb_item"), QStringLiteral("item_id"), [&](int id) {
+            db.execute(QStringLiteral("insert into BIB_rb_item (item_id, folder_id, item_name, "
+                                      "item_type, template, item_size, modified) values (:id, "
+                                      ":folder, :name, :type, :template, :size, :modified)"),
+                       {{QStringLiteral("id"), id},
+                        {QStringLiteral("folder"), folderId},
+                        {QStringLiteral("name"), name},
+                        {QStringLiteral("type"), reportItemType},
+                        {QStringLiteral("template"), text},
+                        {QStringLiteral("size"), int(text.size())},
+                        {QStringLiteral("modified"), modified}});
+        });
+}
+
 QList<ReportFolder> ReportStore::folders() {
     QList<ReportFolder> result;
     m_session.BASE.forEach(
@@ -148,14 +177,7 @@ std::optional<int> ReportStore::addFolder(int parentId, const QString& name) {
                                   MessageIcon::Warning);
         return std::nullopt;
     }
-    const int key = KeyAllocator(db).insert(
-        QStringLiteral("BIB_rb_folder"), QStringLiteral("folder_id"), [&](int id) {
-            Params row = params;
-            row.insert(QStringLiteral("id"), id);
-            db.execute(QStringLiteral("insert into BIB_rb_folder (folder_id, folder_name, "
-                                      "parent_id) values (:id, :name, :parent)"),
-                       row);
-        });
+    const int key = insertFolderRow(db, parentId, name.trimmed());
     transaction.commit();
     return key;
 }
@@ -180,20 +202,8 @@ std::optional<int> ReportStore::addReport(int folderId, const QString& name) {
                                   MessageIcon::Warning);
         return std::nullopt;
     }
-    const QString templ = report::reportToJson(newGeneratorReport());
-    const int key = KeyAllocator(db).insert(
-        QStringLiteral("BIB_rb_item"), QStringLiteral("item_id"), [&](int id) {
-            Params row = params;
-            row.insert(QStringLiteral("id"), id);
-            row.insert(QStringLiteral("type"), reportItemType);
-            row.insert(QStringLiteral("template"), templ);
-            row.insert(QStringLiteral("size"), int(templ.size()));
-            row.insert(QStringLiteral("modified"), m_session.clock.now());
-            db.execute(QStringLiteral("insert into BIB_rb_item (item_id, folder_id, item_name, "
-                                      "item_type, template, item_size, modified) values (:id, "
-                                      ":folder, :name, :type, :template, :size, :modified)"),
-                       row);
-        });
+    const int key =
+        insertReportRow(db, folderId, name.trimmed(), newGeneratorReport(), m_session.clock.now());
     transaction.commit();
     return key;
 }

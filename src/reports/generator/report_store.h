@@ -9,6 +9,7 @@
 
 namespace nuvo {
 
+class Database;
 class Session;
 
 namespace generator {
@@ -75,6 +76,12 @@ private:
 
     Session& m_session;
 };
+
+// The rows themselves, keyed as highest plus one, with no check of their names: the store checks
+// them first, and the examples are written once into an empty library.
+int insertFolderRow(Database& db, int parentId, const QString& name);
+int insertReportRow(Database& db, int folderId, const QString& name, const report::Report& templ,
+                    const QDateTime& modified);
 
 // A report as the generator starts one: A4, margins of 10 mm at top and bottom and 13 mm at the
 // sides, under the document name the preview and the PDF show until the operator names it.
