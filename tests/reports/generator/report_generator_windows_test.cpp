@@ -11,8 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -244,6 +246,49 @@ TEST_F(ReportExplorerTest, DesignLogsTheReportAndSavesWhatTheDesignerGivesBack) 
     m_db->execute("delete from BIB_rb_item");
     EXPECT_FALSE(save(opened));
     EXPECT_EQ(prompts().lastText(), "Este relatório foi excluído em outra estação.");
+    window->close();
+}
+
+// Drops what was dragged from `from` (the selected items) on the folder of that name.
+void dropOnFolder(QTreeWidget* from, QTreeWidget* folders, const QString& folder) {
+    QModelIndexList dragged;
+    for (QTreeWidgetItem* item : from->selectedItems())
+        dragged << from->indexFromItem(item);
+    std::unique_ptr<QMimeData> mime(from->model()->mimeData(dragged));
+    const QList<QTreeWidgetItem*> targets = folders->findItems(folder, Qt::MatchRecursive);
+    ASSERT_EQ(targets.size(), 1);
+    const QPoint at = folders->visualItemRect(targets.first()).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(folders->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(folders->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(folders->viewport(), &drop);
+}
+
+TEST_F(ReportExplorerTest, ReportsAndFoldersMoveByDraggingThemOntoAFolder) {
+    const int other = *ReportStore(session()).addFolder(rootFolderId, "Outra");
+    QPointer<ReportExplorerWindow> window = openExplorer();
+    auto* folders = test::byName<QTreeWidget>(window, "folders");
+    auto* reports = test::byName<QTreeWidget>(window, "reports");
+    window->selectFolder(m_folder);
+    window->selectReport("Alunos");
+
+    dropOnFolder(reports, folders, "Outra");
+    EXPECT_EQ(m_db->scalar("select folder_id from BIB_rb_item").toInt(), other);
+    EXPECT_EQ(reports->topLevelItemCount(), 0);
+
+    window->selectFolder(m_folder);
+    dropOnFolder(folders, folders, "Outra");
+    EXPECT_EQ(m_db->scalar("select parent_id from BIB_rb_folder where folder_id = :id",
+                           {{"id", m_folder}})
+                  .toInt(),
+              other);
+    // A folder dropped into one of its own is refused.
+    window->selectFolder(other);
+    dropOnFolder(folders, folders, "Exemplos");
+    EXPECT_EQ(prompts().lastText(), "Uma pasta não pode ser movida para dentro dela mesma.");
     window->close();
 }
 

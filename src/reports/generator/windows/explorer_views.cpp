@@ -32,6 +32,10 @@ QList<int> idsOf(const QMimeData* mime, const QString& type) {
     return ids;
 }
 
+bool carriesOurs(const QDropEvent* event) {
+    return event->mimeData()->hasFormat(folderMime) || event->mimeData()->hasFormat(reportsMime);
+}
+
 } // namespace
 
 ExplorerFolderTree::ExplorerFolderTree(QWidget* parent) : QTreeWidget(parent) {
@@ -51,10 +55,15 @@ QMimeData* ExplorerFolderTree::mimeData(const QList<QTreeWidgetItem*>& items) co
     return idsMime(folderMime, items);
 }
 
+void ExplorerFolderTree::dragEnterEvent(QDragEnterEvent* event) {
+    if (carriesOurs(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
 void ExplorerFolderTree::dragMoveEvent(QDragMoveEvent* event) {
-    const bool ours =
-        event->mimeData()->hasFormat(folderMime) || event->mimeData()->hasFormat(reportsMime);
-    if (ours && itemAt(event->position().toPoint()))
+    if (carriesOurs(event) && itemAt(event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
