@@ -26,6 +26,11 @@
 #include "reports/listing/collection_listing.h"
 #include "reports/statistics/library_statistics.h"
 #include "reports/statistics/novelties.h"
+#include "reports/generator/example_reports.h"
+#include "reports/generator/read_only_data.h"
+#include "reports/generator/report_parameters.h"
+#include "reports/generator/report_run.h"
+#include "reports/generator/report_store.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
@@ -1332,10 +1337,75 @@ public:
     void floor() override {
         QSqlQuery q = latestAcquisitions(m_session.BASE);
         drain(q);
+// The report generator's list of a folder holding 200 reports, as the explorer fills it. The
+// folder and its reports are made for the bench and deleted again when it ends.
+class ReportFolderListProbe : public Probe {
+public:
+    explicit ReportFolderListProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE),
+          m_list(m_db, QStringLiteral("select item_id, folder_id, item_name, item_size, item_type, "
+                                      "modified from BIB_rb_item where folder_id = :folder")) {
+        Transaction transaction(m_db);
+        m_folder =
+            generator::insertFolderRow(m_db, generator::rootFolderId, QStringLiteral("Bancada"));
+        const report::Report templ = generator::overdueLoansByClassReport();
+        for (int n = 1; n <= 200; ++n)
+            generator::insertReportRow(m_db, m_folder, QStringLiteral("Relatório %1").arg(n), templ,
+                                       m_session.clock.now());
+        transaction.commit();
+    }
+    ~ReportFolderListProbe() override {
+        m_db.execute(QStringLiteral("delete from BIB_rb_item where folder_id = :folder"),
+                     {{QStringLiteral("folder"), m_folder}});
+        m_db.execute(QStringLiteral("delete from BIB_rb_folder where folder_id = :folder"),
+                     {{QStringLiteral("folder"), m_folder}});
+    }
+
+    void run() override {
+        expect(generator::ReportStore(m_session).reports(m_folder).size() == 200,
+               "relatórios faltando");
+    }
+    void floor() override { drain(m_list.run({{QStringLiteral("folder"), m_folder}})); }
+
+private:
+    Session& m_session;
+    Database& m_db;
+    BatchStatement m_list;
+    int m_folder = 0;
+};
+
+// Always answers the parameter window with the bench students' class.
+class BenchClassAsker : public generator::ParameterAsker {
+public:
+    generator::ParameterAnswer ask(const generator::ParameterRequest&) override {
+        return {true, {QStringLiteral("6A"), {}, {}, {}, {}}};
+    }
+};
+
+// The demo library's "Empréstimos em atraso por turma" for class 6A, laid out: its script asks for
+// the class (the parameter table rebuilt), then its data view reads read-only. The floor rebuilds
+// the table and reads the same rows.
+class OverdueByClassReportProbe : public Probe {
+public:
+    explicit OverdueByClassReportProbe(BenchContext& c)
+        : m_session(c.session), m_db(c.session.BASE),
+          m_report(generator::overdueLoansByClassReport()) {}
+
+    void run() override {
+        expect(!generator::runStoredReport(m_session, m_report, m_asker).pages.isEmpty(),
+               "relatório sem páginas");
+    }
+    void floor() override {
+        generator::rebuildParameterTable(m_db, {QStringLiteral("6A"), {}, {}, {}, {}});
+        QSqlQuery rows = m_db.exec(generator::databaseSql(m_report.queries.first().sql));
+        drain(rows);
     }
 
 private:
     Session& m_session;
+    Database& m_db;
+    report::Report m_report;
+    BenchClassAsker m_asker;
 };
 
 } // namespace
@@ -1379,6 +1449,8 @@ std::vector<Operation> benchOperations() {
         operation<CollectionListingPdfProbe>("collection listing of 10,000 titles to PDF"),
         operation<StatisticsProbe>("statistics"),
         operation<NoveltiesProbe>("novelties"),
+        operation<ReportFolderListProbe>("report generator: list a folder of 200 reports"),
+        operation<OverdueByClassReportProbe>("report generator: overdue loans by class report"),
     };
 }
 

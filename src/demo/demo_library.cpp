@@ -7,6 +7,7 @@
 #include "demo/demo_context.h"
 #include "demo/demo_patrons.h"
 #include "reports/labels/label_models.h"
+#include "reports/generator/example_reports.h"
 
 namespace nuvo {
 
@@ -84,6 +85,7 @@ void fillDemoLibrary(Database& db, const QDate& today) {
     demo::fillCatalogue(context);
     demo::fillCirculation(context);
     LabelModels(db).addBuiltInModels();
+    generator::addExampleReports(db, QDateTime(today, QTime(8, 0)));
     transaction.commit();
 }
 
