@@ -1178,12 +1178,14 @@ public:
     }
 
 protected:
-    // Registers the first `count` copies of the catalogue, as a day at the shelves would.
+    // Registers `count` copies of the catalogue, every other one, as a day at the shelves would:
+    // on the smallest library some copies are still left to be missing.
     void registerCopies(int count) {
         m_db.execute(
             QStringLiteral("insert into BIB_InventarioItem (CodigoInventario, CodigoTombo) "
                            "select :i, CodigoTombo from (select CodigoTombo from "
-                           "bib_exemplar order by CodigoTombo limit :n) e"),
+                           "bib_exemplar where CodigoTombo % 2 = 1 "
+                           "order by CodigoTombo limit :n) e"),
             {{QStringLiteral("i"), m_row.CodigoInventario}, {QStringLiteral("n"), count}});
     }
 

@@ -6,6 +6,7 @@
 #include "demo/demo_circulation.h"
 #include "demo/demo_context.h"
 #include "demo/demo_patrons.h"
+#include "demo/demo_stocktaking.h"
 
 namespace nuvo {
 
@@ -82,6 +83,7 @@ void fillDemoLibrary(Database& db, const QDate& today) {
     demo::fillPatrons(context);
     demo::fillCatalogue(context);
     demo::fillCirculation(context);
+    demo::fillStocktaking(context);
     transaction.commit();
 }
 
