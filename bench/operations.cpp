@@ -34,6 +34,10 @@
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
+#include "stocktaking/found_copies.h"
+#include "stocktaking/gap_report.h"
+#include "stocktaking/stocktaking_import.h"
+#include "stocktaking/stocktakings.h"
 #include "ui/record_model.h"
 
 #include <QDir>
@@ -1406,6 +1410,174 @@ private:
     Database& m_db;
     report::Report m_report;
     BenchClassAsker m_asker;
+// A stocktaking of the bench's own, removed with the copies registered in it when the probe ends:
+// the library is left as it was found.
+class StocktakingProbe : public Probe {
+public:
+    StocktakingProbe(BenchContext& c, const QVariant& location)
+        : m_db(c.session.BASE), m_row(newRow(location)) {}
+    ~StocktakingProbe() override {
+        const Params key{{QStringLiteral("i"), m_row.CodigoInventario}};
+        m_db.tryExecute(
+            QStringLiteral("delete from BIB_InventarioItem where CodigoInventario = :i"), key);
+        m_db.tryExecute(QStringLiteral("delete from BIB_Inventario where CodigoInventario = :i"),
+                        key);
+    }
+
+protected:
+    // Registers `count` copies of the catalogue, every other one, as a day at the shelves would:
+    // on the smallest library some copies are still left to be missing.
+    void registerCopies(int count) {
+        m_db.execute(
+            QStringLiteral("insert into BIB_InventarioItem (CodigoInventario, CodigoTombo) "
+                           "select :i, CodigoTombo from (select CodigoTombo from "
+                           "bib_exemplar where CodigoTombo % 2 = 1 "
+                           "order by CodigoTombo limit :n) e"),
+            {{QStringLiteral("i"), m_row.CodigoInventario}, {QStringLiteral("n"), count}});
+    }
+
+    Database& m_db;
+    StocktakingRow m_row;
+
+private:
+    StocktakingRow newRow(const QVariant& location) {
+        StocktakingRow row;
+        row.Descricao = QStringLiteral("BANCADA");
+        row.data = QDate::currentDate();
+        row.CodigoLocalizacao = location;
+        row.CodigoInventario = Stocktakings(m_db).create(row);
+        return row;
+    }
+};
+
+// A collector's file of 20,000 lines read into an empty stocktaking.
+class StocktakingImportProbe : public StocktakingProbe {
+public:
+    static constexpr int lineCount = 20000;
+
+    explicit StocktakingImportProbe(BenchContext& c)
+        : StocktakingProbe(c, QVariant()),
+          m_insert(m_db, QStringLiteral("insert into BIB_InventarioItem (CodigoInventario, "
+                                        "CodigoTombo) values (?, ?)")) {
+        QByteArray file;
+        for (int i = 0; i < lineCount; ++i)
+            file += QByteArray::number(1000000 + i) + "\r\n";
+        m_lines = StocktakingImport::lines(file);
+    }
+
+    void run() override {
+        const StocktakingImportResult result =
+            StocktakingImport(m_db, m_row.CodigoInventario).run(m_lines);
+        expect(!result.error && result.inserted == lineCount, "importação incompleta");
+    }
+    void floor() override {
+        Transaction transaction(m_db);
+        for (int i = 0; i < lineCount; ++i)
+            m_insert.runInOrder({m_row.CodigoInventario, 1000000 + i});
+        transaction.commit();
+    }
+    void restore(Side) override {
+        m_db.execute(QStringLiteral("delete from BIB_InventarioItem where CodigoInventario = :i"),
+                     {{QStringLiteral("i"), m_row.CodigoInventario}});
+    }
+
+private:
+    QStringList m_lines;
+    BatchStatement m_insert;
+};
+
+// The copies page of a stocktaking with 20,000 copies registered.
+class FoundCopiesGridProbe : public StocktakingProbe {
+public:
+    explicit FoundCopiesGridProbe(BenchContext& c)
+        : StocktakingProbe(c, QVariant()),
+          m_select(m_db, QStringLiteral("select i.CodigoTombo, t.Titulo, a.CodigoHierarquico, "
+                                        "l.Descricao, s.Descricao from BIB_InventarioItem i "
+                                        "left join bib_exemplar e on e.CodigoTombo = i.CodigoTombo "
+                                        "left join bib_titulo t on t.CodigoTitulo = e.CodigoTitulo "
+                                        "left join bib_area a on a.CodigoArea = t.CodigoArea "
+                                        "left join bib_localizacao l on l.CodigoLocalizacao = "
+                                        "e.CodigoLocalizacao left join bib_situacaoexemplar s on "
+                                        "s.CodigoSituacaoExemplar = e.CodigoSituacaoExemplar "
+                                        "where i.CodigoInventario = ? order by i.CodigoTombo")) {
+        registerCopies(20000);
+        m_count = FoundCopies(m_db, m_row.CodigoInventario).count();
+    }
+
+    void run() override {
+        const QList<FoundCopy> copies = FoundCopies(m_db, m_row.CodigoInventario).list();
+        expect(copies.size() == m_count, "grade incompleta");
+    }
+    void floor() override { drain(m_select.runInOrder({m_row.CodigoInventario})); }
+
+private:
+    BatchStatement m_select;
+    int m_count = 0;
+};
+
+// The comparison with the catalogue of a stocktaking limited to the largest location, 20,000
+// copies registered from every location.
+class GapReportProbe : public StocktakingProbe {
+public:
+    explicit GapReportProbe(BenchContext& c)
+        : StocktakingProbe(c, c.session.BASE.scalar(QStringLiteral(
+                                  "select CodigoLocalizacao from bib_exemplar "
+                                  "where CodigoLocalizacao is not null group by CodigoLocalizacao "
+                                  "order by count(*) desc limit 1"))) {
+        registerCopies(20000);
+        const QString catalogue = QStringLiteral(
+            "select e.CodigoTombo, t.Titulo, a.CodigoHierarquico, l.Descricao, s.Descricao "
+            "from bib_exemplar e left join bib_titulo t on t.CodigoTitulo = e.CodigoTitulo "
+            "left join bib_area a on a.CodigoArea = t.CodigoArea "
+            "left join bib_localizacao l on l.CodigoLocalizacao = e.CodigoLocalizacao "
+            "left join bib_situacaoexemplar s "
+            "on s.CodigoSituacaoExemplar = e.CodigoSituacaoExemplar ");
+        const QString item = QStringLiteral("exists (select 1 from BIB_InventarioItem i where "
+                                            "i.CodigoInventario = ? and i.CodigoTombo = "
+                                            "e.CodigoTombo) ");
+        m_lists.reserve(2);
+        m_lists.emplace_back(m_db, catalogue +
+                                       QStringLiteral("where e.CodigoSituacaoExemplar not in (2, "
+                                                      "6) and e.CodigoLocalizacao = ? and not ") +
+                                       item + QStringLiteral("order by e.CodigoTombo"));
+        m_lists.emplace_back(m_db, catalogue +
+                                       QStringLiteral("where e.CodigoSituacaoExemplar in (2, 6) "
+                                                      "and e.CodigoLocalizacao = ? and not ") +
+                                       item + QStringLiteral("order by e.CodigoTombo"));
+        m_unknown = std::make_unique<BatchStatement>(
+            m_db, QStringLiteral("select i.CodigoTombo from BIB_InventarioItem i where "
+                                 "i.CodigoInventario = ? and not exists (select 1 from "
+                                 "bib_exemplar e where e.CodigoTombo = i.CodigoTombo) "
+                                 "order by i.CodigoTombo"));
+        m_away = std::make_unique<BatchStatement>(
+            m_db, catalogue + QStringLiteral("where e.CodigoSituacaoExemplar in (2, 6) and ") +
+                      item + QStringLiteral("order by e.CodigoTombo"));
+        m_elsewhere = std::make_unique<BatchStatement>(
+            m_db, catalogue +
+                      QStringLiteral("where (e.CodigoLocalizacao is null or e.CodigoLocalizacao "
+                                     "<> ?) and ") +
+                      item + QStringLiteral("order by e.CodigoTombo"));
+    }
+
+    void run() override {
+        const GapReportContent content = GapReport(m_db).gather(m_row);
+        expect(!content.list(GapList::Missing).isEmpty(), "nenhum exemplar não localizado");
+    }
+    void floor() override {
+        const int id = m_row.CodigoInventario;
+        const int location = m_row.CodigoLocalizacao.toInt();
+        for (BatchStatement& list : m_lists)
+            drain(list.runInOrder({location, id}));
+        drain(m_unknown->runInOrder({id}));
+        drain(m_away->runInOrder({id}));
+        drain(m_elsewhere->runInOrder({location, id}));
+    }
+
+private:
+    std::vector<BatchStatement> m_lists;
+    std::unique_ptr<BatchStatement> m_unknown;
+    std::unique_ptr<BatchStatement> m_away;
+    std::unique_ptr<BatchStatement> m_elsewhere;
 };
 
 } // namespace
@@ -1451,6 +1623,9 @@ std::vector<Operation> benchOperations() {
         operation<NoveltiesProbe>("novelties"),
         operation<ReportFolderListProbe>("report generator: list a folder of 200 reports"),
         operation<OverdueByClassReportProbe>("report generator: overdue loans by class report"),
+        operation<StocktakingImportProbe>("stocktaking import of a 20,000-line file"),
+        operation<FoundCopiesGridProbe>("copies found grid of a 20,000-copy stocktaking"),
+        operation<GapReportProbe>("stocktaking gap report of one location"),
     };
 }
 

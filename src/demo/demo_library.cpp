@@ -8,6 +8,7 @@
 #include "demo/demo_patrons.h"
 #include "reports/labels/label_models.h"
 #include "reports/generator/example_reports.h"
+#include "demo/demo_stocktaking.h"
 
 namespace nuvo {
 
@@ -86,6 +87,7 @@ void fillDemoLibrary(Database& db, const QDate& today) {
     demo::fillCirculation(context);
     LabelModels(db).addBuiltInModels();
     generator::addExampleReports(db, QDateTime(today, QTime(8, 0)));
+    demo::fillStocktaking(context);
     transaction.commit();
 }
 

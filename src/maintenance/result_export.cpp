@@ -1,53 +1,15 @@
 #include "maintenance/result_export.h"
-#include "reports/engine/value_types.h"
+#include "common/spreadsheet_workbook.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
-#include <xlsxwriter.h>
 
 namespace nuvo {
 
 namespace {
 
 bool writeExcel(const ConsoleResult& result, const QString& path, QString* error) {
-    lxw_workbook_options options{};
-    // Rows go to disk as they are written: a whole table fits in little memory.
-    options.constant_memory = LXW_TRUE;
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (!book) {
-        if (error)
-            *error = QStringLiteral("Não foi possível criar ") + path;
-        return false;
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    for (int c = 0; c < result.columns.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), result.columns.at(c).toUtf8().constData(),
-                               bold);
-    for (int r = 0; r < result.rows.size(); ++r) {
-        const QVariantList& row = result.rows.at(r);
-        for (int c = 0; c < row.size(); ++c) {
-            const QVariant& value = row.at(c);
-            if (value.isNull())
-                continue;
-            if (report::holdsNumber(value))
-                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), value.toDouble(),
-                                       nullptr);
-            else
-                worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c),
-                                       consoleCellText(value).toUtf8().constData(), nullptr);
-        }
-    }
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(closed));
-        return false;
-    }
-    return true;
+    return writeWorkbook(path, {{QString(), result.columns, result.rows}}, error, consoleCellText);
 }
 
 QByteArray html(const ConsoleResult& result) {

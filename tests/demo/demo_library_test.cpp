@@ -226,6 +226,29 @@ TEST_F(DemoLibraryTest, FillsASchoolLibrary) {
     expectConsistentCirculation(schoolDay);
 }
 
+// The demo's stocktaking counts one shelf and has a difference of each kind to show: copies of
+// the shelf not found, a copy of another shelf and a number the catalogue does not know.
+TEST_F(DemoLibraryTest, FillsAStocktakingUnderWay) {
+    fillDemoLibrary(*m_db, schoolDay);
+    const int shelf = count(QStringLiteral("select CodigoLocalizacao from BIB_Inventario"));
+    ASSERT_GT(shelf, 0);
+    const Params where{{QStringLiteral("l"), shelf}};
+    EXPECT_GT(count(QStringLiteral("select count(*) from bib_exemplar e where "
+                                   "e.CodigoLocalizacao = :l and not exists (select 1 from "
+                                   "BIB_InventarioItem i where i.CodigoTombo = e.CodigoTombo)"),
+                    where),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BIB_InventarioItem i join bib_exemplar e "
+                                   "on e.CodigoTombo = i.CodigoTombo where e.CodigoLocalizacao "
+                                   "<> :l"),
+                    where),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BIB_InventarioItem i where not exists "
+                                   "(select 1 from bib_exemplar e where e.CodigoTombo = "
+                                   "i.CodigoTombo)")),
+              1);
+}
+
 TEST_F(DemoLibraryTest, FillsTheProfileAndParameters) {
     fillDemoLibrary(*m_db, schoolDay);
 
