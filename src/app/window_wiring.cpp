@@ -10,29 +10,17 @@
 #include "maintenance/windows/backup_dialog.h"
 #include "maintenance/windows/maintenance_windows.h"
 #include "patrons/windows/patron_windows.h"
+#include "reports/generator/windows/report_generator_windows.h"
+#include "reports/labels/windows/label_windows.h"
+#include "reports/listing/windows/listing_windows.h"
+#include "reports/statistics/windows/statistics_windows.h"
 #include "shell/login.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/password_dialog.h"
 #include "shell/windows/shell_windows.h"
-
-#include <array>
+#include "stocktaking/windows/stocktaking_windows.h"
 
 namespace nuvo {
-
-namespace {
-
-using E = MenuEntry;
-
-constexpr std::array notBuiltYet{
-    E::Labels,          E::CollectionListing, E::Statistics,  E::Novelties,
-    E::ReportGenerator, E::StatisticsTool,    E::ReportsTool, E::InventoryTool,
-};
-
-} // namespace
-
-std::span<const MenuEntry> entriesNotBuiltYet() {
-    return notBuiltYet;
-}
 
 void wireWindows(MainWindow& main, Session& session) {
     main.setSignIn([&session, &main](const QString& user, const QString& password) {
@@ -59,6 +47,11 @@ void wireWindows(MainWindow& main, Session& session) {
     registerPatronWindows(main.registry(), session, &main);
     registerFinesWindows(main.registry(), session, &main);
     registerMaintenanceWindows(main.registry(), session, &main);
+    registerLabelWindows(main.registry(), session, &main);
+    registerListingWindows(main.registry(), session, &main);
+    registerStatisticsWindows(main.registry(), session, &main);
+    registerReportGeneratorWindows(main.registry(), session, &main);
+    registerStocktakingWindows(main.registry(), session, &main);
     main.updateEnabled();
     // The first start of the day copies an embedded library before anyone works on it.
     runDailyBackup(session);

@@ -17,6 +17,7 @@
 #include "shell/windows/password_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,13 +195,53 @@ TEST_F(WindowWiring, CatalogueEntriesOpenTheirLists) {
     EXPECT_TRUE(areasShown);
 }
 
-// Every entry of the menus and the tool bar opens something, or is known not to be built yet.
-TEST_F(WindowWiring, EveryEntryIsWiredOrListedAsNotBuiltYet) {
-    const auto notBuilt = entriesNotBuiltYet();
-    for (const MenuEntryInfo& info : menuEntries()) {
-        const bool listed =
-            std::find(notBuilt.begin(), notBuilt.end(), info.entry) != notBuilt.end();
-        EXPECT_NE(m_main->registry().has(info.entry), listed) << info.path().toStdString();
+// Every entry of the menus and the tool bar opens something.
+TEST_F(WindowWiring, EveryEntryIsWired) {
+    for (const MenuEntryInfo& info : menuEntries())
+        EXPECT_TRUE(m_main->registry().has(info.entry)) << info.path().toStdString();
+}
+
+// The report and stocktaking entries open their windows; the statistics, the novelties and the
+// generator's explorer are not modal dialogs of their own and show over the main window.
+TEST_F(WindowWiring, ReportAndStocktakingEntriesOpenTheirWindows) {
+    m_main->setLoggedIn(true);
+    const struct {
+        const char* path;
+        const char* caption;
+    } dialogs[] = {
+        {"Relatórios/Etiquetas", ":: Etiquetas"},
+        {"Relatórios/Listagem do Acervo", "Listagem do Acervo:"},
+        {"tool/Inventário", ":: Controle de Inventário"},
+    };
+    for (const auto& [path, caption] : dialogs) {
+        QString shown;
+        whenShown<QWidget>([&shown](QWidget* window) {
+            shown = window->windowTitle();
+            window->close();
+        });
+        entry(QString::fromUtf8(path))->trigger();
+        EXPECT_EQ(shown, QString::fromUtf8(caption)) << path;
+    }
+    const struct {
+        const char* path;
+        const char* captionStart;
+    } windows[] = {
+        {"Relatórios/Estatística", "Visualizar Impressão"},
+        {"tool/Estatística", "Visualizar Impressão"},
+        {"Relatórios/Novidades (últimas aquisições)", "Visualizar Impressão"},
+        {"Relatórios/Gerador de Relatórios", "Nuvo - Gerador de Relatórios - Explorando"},
+        {"tool/Relatórios", "Nuvo - Gerador de Relatórios - Explorando"},
+    };
+    for (const auto& [path, captionStart] : windows) {
+        entry(QString::fromUtf8(path))->trigger();
+        QWidget* opened = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != m_main.get() &&
+                top->windowTitle().startsWith(QString::fromUtf8(captionStart)))
+                opened = top;
+        ASSERT_NE(opened, nullptr) << path;
+        opened->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -4,23 +4,10 @@
 
 namespace nuvo {
 
-namespace {
-
-generator::DesignerOpener& designerOpener() {
-    static generator::DesignerOpener opener;
-    return opener;
-}
-
-} // namespace
-
-void setDesignerOpener(generator::DesignerOpener opener) {
-    designerOpener() = std::move(opener);
-}
-
-void registerReportGeneratorWindows(WindowRegistry& registry, Session& session,
-                                    QWidget* mainWindow) {
-    const auto open = [&session, mainWindow] {
-        generator::ReportExplorerWindow::open(session, designerOpener(), mainWindow);
+void registerReportGeneratorWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow,
+                                    generator::DesignerOpener designer) {
+    const auto open = [&session, mainWindow, designer] {
+        generator::ReportExplorerWindow::open(session, designer, mainWindow);
     };
     registry.add(MenuEntry::ReportGenerator, open);
     registry.add(MenuEntry::ReportsTool, open);

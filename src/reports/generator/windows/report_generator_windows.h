@@ -10,12 +10,9 @@ class Session;
 class WindowRegistry;
 
 // The report generator's explorer, for "Relatórios" > "Gerador de Relatórios" and the tool button
-// "Relatórios".
-void registerReportGeneratorWindows(WindowRegistry& registry, Session& session,
-                                    QWidget* mainWindow);
-
-// How the explorer opens a report in the visual designer; until it is set, "Desenhar" says the
+// "Relatórios". `designer` opens a report in the visual designer; without it "Desenhar" says the
 // designer is not available.
-void setDesignerOpener(generator::DesignerOpener opener);
+void registerReportGeneratorWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow,
+                                    generator::DesignerOpener designer = {});
 
 } // namespace nuvo
