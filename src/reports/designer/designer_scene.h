@@ -16,6 +16,9 @@ namespace nuvo::report {
 class DesignDocument;
 class ElementItem;
 
+// What the tool box drags onto the scene: the tool's place in designTools(), as text.
+inline constexpr const char* designToolMimeType = "application/x-nuvo-design-tool";
+
 // The bands of the report stacked down the page at true size, each under its caption strip, with
 // their elements drawn by the engine's renderer. The scene measures in screen pixels at 100 %
 // (the view zooms); the mouse places elements from the tool box, selects (click, Shift+click,
