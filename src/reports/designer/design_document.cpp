@@ -191,6 +191,13 @@ void DesignDocument::setElementFontField(ElementRef ref, const ReportField<FontS
     });
 }
 
+void DesignDocument::setSubreport(ElementRef ref, const Report& subreport) {
+    change(QStringLiteral("Sub-relatório"), [&](Report& r) {
+        if (Element* e = elementIn(r, ref))
+            e->subreport = NestedReport(subreport);
+    });
+}
+
 void DesignDocument::align(const QList<ElementRef>& refs, Alignment alignment) {
     QList<QRectF> rects;
     QList<ElementRef> present;

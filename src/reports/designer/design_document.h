@@ -53,6 +53,8 @@ public:
     void setElementField(ElementRef ref, const ElementField& field, const QVariant& value);
     void setElementFontField(ElementRef ref, const ReportField<FontSpec>& field,
                              const QVariant& value);
+    // The report a sub-report element lays out over its data source.
+    void setSubreport(ElementRef ref, const Report& subreport);
     // Lines the elements up with the first of them.
     void align(const QList<ElementRef>& refs, Alignment alignment);
 

@@ -64,6 +64,7 @@ DesignerWindow::DesignerWindow(Session& session, Report report, DesignerOptions 
     loadSettings();
     updateCaption();
     connect(m_scene, &DesignerScene::selectionChanged, this, &DesignerWindow::showSelection);
+    connect(m_panel, &PropertyPanel::subreportRequested, this, &DesignerWindow::designSubreport);
     connect(&m_document.undoStack(), &QUndoStack::cleanChanged, this,
             &DesignerWindow::updateCaption);
 }
@@ -285,6 +286,30 @@ void DesignerWindow::removeGroup() {
         return;
     }
     m_document.removeGroup(band->group);
+}
+
+DesignerWindow* DesignerWindow::designSubreport(ElementRef ref) {
+    const Element* element = m_document.element(ref);
+    if (!element || element->kind != ElementKind::SubReport)
+        return nullptr;
+    Report nested;
+    if (element->subreport) {
+        nested = *element->subreport.get();
+    } else {
+        // Only the columns of its page count: its width is the element's.
+        nested.page.paperWidth = element->width;
+        nested.page.margins = {0, 0, 0, 0};
+    }
+    DesignerOptions options;
+    options.caption = m_options.caption + QStringLiteral(" - Sub-relatório");
+    options.dataViews = false;
+    options.fields = m_fields;
+    // This window waits under the modal one, so the element is still where it was.
+    options.save = [this, ref](const Report& report) {
+        m_document.setSubreport(ref, report);
+        return true;
+    };
+    return open(m_session, std::move(nested), std::move(options), this);
 }
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {

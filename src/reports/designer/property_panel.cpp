@@ -155,7 +155,7 @@ QWidget* pictureEditor(const QByteArray& value, Prompter& prompter, const Commit
 }
 
 // The editor of one setting, after the kind of value it holds. Fonts and margins are rows of
-// their own (see the panel); a sub-report's report is designed with its own data source.
+// their own, and a sub-report's report is designed in a designer of its own (see the panel).
 template <typename Owner>
 QWidget* editorFor(const ReportField<Owner>& field, const Owner& owner, Prompter& prompter,
                    const Suggestions& suggestions, const Commit& commit) {
@@ -288,6 +288,14 @@ void PropertyPanel::addElementRows(QFormLayout* form) {
                        [this, ref, &fontField](const QVariant& value) {
                            m_document.setElementFontField(ref, fontField, value);
                        });
+            continue;
+        }
+        if (holds<Element, NestedReport>(*field)) {
+            auto* design = new QPushButton(QStringLiteral("Desenhar..."));
+            design->setObjectName(QStringLiteral("element.") + QString::fromLatin1(field->key));
+            connect(design, &QPushButton::clicked, this,
+                    [this, ref] { emit subreportRequested(ref); });
+            form->addRow(QString::fromUtf8(field->label), design);
             continue;
         }
         addRow(form, QStringLiteral("element"), QString::fromUtf8(field->label), *field, element,

@@ -34,6 +34,10 @@ public:
     // Offered for the content of data-field elements.
     void setFieldNames(const QStringList& fields);
 
+signals:
+    // The operator asked to design the report inside a sub-report element.
+    void subreportRequested(ElementRef ref);
+
 private:
     enum class Target { Page, Band, Element };
 

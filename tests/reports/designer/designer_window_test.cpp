@@ -1,5 +1,6 @@
 #include "core/session.h"
 #include "reports/designer/data_view_dialog.h"
+#include "reports/designer/design_elements.h"
 #include "reports/designer/designer_scene.h"
 #include "reports/designer/designer_view.h"
 #include "reports/designer/designer_window.h"
@@ -259,6 +260,38 @@ TEST_F(DesignerWindowTest, ThePropertyPanelEditsSettingsFromTheFieldTablesAndUnd
     height->setValue(9);
     emit height->editingFinished();
     EXPECT_DOUBLE_EQ(window->document().report().detail.height, 9);
+}
+
+TEST_F(DesignerWindowTest, ASubReportIsDesignedInADesignerOfItsOwn) {
+    Report r = listOfLoans();
+    r.detail.elements << newElement(DesignTool::SubReport, 0, 5);
+    DesignerWindow* window = open(r, options());
+    window->scene()->setSelection({{detail, 0}});
+    QApplication::processEvents();
+    byName<QPushButton>(window->propertyPanel(), QStringLiteral("element.report"))->click();
+    DesignerWindow* nested = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<DesignerWindow*>(widget);
+            candidate && candidate != window)
+            nested = candidate;
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->windowTitle(),
+              QStringLiteral("Nuvo - Gerador de Relatórios - Desenho - Sub-relatório"));
+    EXPECT_DOUBLE_EQ(nested->document().report().page.bodyWidth(), 100); // the element's width
+
+    nested->document().setBandHeight(detail, 5);
+    nested->document().addElement(detail, test::field(QStringLiteral("Titulo"), 0, 0, 80));
+    byName<QAction>(nested, QStringLiteral("actionSave"))->trigger();
+    nested->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const Element* element = window->document().element({detail, 0});
+    ASSERT_TRUE(element->subreport);
+    EXPECT_EQ(element->subreport.get()->detail.elements.size(), 1);
+    EXPECT_EQ(element->subreport.get()->detail.elements[0].text, QStringLiteral("Titulo"));
+    EXPECT_TRUE(m_saved.isEmpty()); // the outer design is saved only when the operator says so
+    byName<QAction>(window, QStringLiteral("actionUndo"))->trigger();
+    EXPECT_FALSE(window->document().element({detail, 0})->subreport);
 }
 
 TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsks) {
