@@ -6,11 +6,12 @@
 #include "circulation/windows/loan_movements_window.h"
 #include "circulation/windows/patron_statement_window.h"
 #include "reports/engine/grid_report.h"
+#include "reports/preview/report_preview_window.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -245,12 +246,13 @@ TEST_F(LoanStatementsTest, VisualizarPrintsTheShownColumnsWithTheStatementsTitle
     EXPECT_EQ(movements.printOptions().title, "Movimentação - 5");
     EXPECT_EQ(movements.printOptions().countColumn, -1);
 
-    // The button shows the print preview.
-    bool previewed = false;
-    whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-        previewed = true;
-        preview->reject();
-    });
+    // The button shows the print preview of those pages.
     QTest::mouseClick(test::byName<QPushButton>(&w, "preview"), Qt::LeftButton);
-    EXPECT_TRUE(previewed);
+    report::ReportPreviewWindow* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<report::ReportPreviewWindow*>(top))
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->report().pages.first().texts().contains("PROFESSORA HELENA"));
+    preview->close();
 }

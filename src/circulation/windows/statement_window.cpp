@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "reports/engine/display_format.h"
 #include "reports/engine/report_error.h"
+#include "reports/preview/report_preview_window.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -149,7 +150,8 @@ void StatementWindow::preview() {
     layout.now = m_session.clock.now();
     layout.locale = m_session.locale;
     try {
-        report::previewGrid(*m_rows, printOptions(), layout, this);
+        report::showPreview(m_session.prompter(),
+                            report::layoutGrid(*m_rows, printOptions(), layout), this);
     } catch (const report::ReportError& e) {
         m_session.prompter().error(e.text());
     }

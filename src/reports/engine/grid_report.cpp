@@ -1,7 +1,6 @@
 #include "reports/engine/grid_report.h"
 
 #include "reports/engine/display_format.h"
-#include "reports/engine/output.h"
 #include "reports/engine/text_block.h"
 #include "reports/engine/value_types.h"
 
@@ -199,11 +198,6 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
 LaidOutReport layoutGrid(const QAbstractItemModel& model, const GridPrintOptions& options,
                          const LayoutOptions& layout) {
     return layoutReport(gridReport(model, options), gridData(model, options), layout);
-}
-
-void previewGrid(const QAbstractItemModel& model, const GridPrintOptions& options,
-                 const LayoutOptions& layout, QWidget* parent) {
-    previewReport(layoutGrid(model, options, layout), parent);
 }
 
 } // namespace nuvo::report

@@ -9,7 +9,6 @@
 #include <QString>
 
 class QAbstractItemModel;
-class QWidget;
 
 namespace nuvo::report {
 
@@ -50,9 +49,5 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
 // Lays the grid out as it prints.
 LaidOutReport layoutGrid(const QAbstractItemModel& model, const GridPrintOptions& options,
                          const LayoutOptions& layout = {});
-
-// The grid's print preview ("Visualizar").
-void previewGrid(const QAbstractItemModel& model, const GridPrintOptions& options,
-                 const LayoutOptions& layout = {}, QWidget* parent = nullptr);
 
 } // namespace nuvo::report

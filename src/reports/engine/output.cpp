@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace nuvo::report {
@@ -82,18 +81,6 @@ void printReport(const LaidOutReport& report, const PrintOptions& options) {
         if (options.afterEachJob)
             options.afterEachJob();
     }
-}
-
-void previewReport(const LaidOutReport& report, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(documentName(report));
-    applyPageSetup(printer, report.page);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(documentName(report));
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { paintReport(*target, report); });
-    dialog.exec();
 }
 
 } // namespace nuvo::report

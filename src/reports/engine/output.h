@@ -7,7 +7,6 @@
 #include <functional>
 
 class QPagedPaintDevice;
-class QWidget;
 
 namespace nuvo::report {
 
@@ -32,8 +31,5 @@ void printReport(const LaidOutReport& report, const PrintOptions& options = {});
 // The installed printer of that name, or the system default for "Default" or an empty name.
 // Throws ReportError when there is none.
 QPrinterInfo findPrinter(const QString& name);
-
-// The print preview, from which the operator prints.
-void previewReport(const LaidOutReport& report, QWidget* parent = nullptr);
 
 } // namespace nuvo::report

@@ -31,8 +31,8 @@ struct PreviewOptions {
 class ReportPreviewWindow : public QMainWindow {
     Q_OBJECT
 public:
-    ReportPreviewWindow(Prompter& prompter, LaidOutReport report, const PreviewOptions& options = {},
-                        QWidget* parent = nullptr);
+    ReportPreviewWindow(Prompter& prompter, LaidOutReport report,
+                        const PreviewOptions& options = {}, QWidget* parent = nullptr);
     ~ReportPreviewWindow() override;
 
     const LaidOutReport& report() const { return m_report; }
@@ -49,7 +49,10 @@ public:
 
 private:
     void searchFromBox();
-    void updatePageLabel();
+    // The page shown is the one in the middle of the view after the operator scrolls, and the
+    // one moved to by the buttons or a search.
+    void followScrolling();
+    void setCurrentPage(int page);
 
     Prompter& m_prompter;
     LaidOutReport m_report;
@@ -58,6 +61,7 @@ private:
     QSpinBox* m_page = nullptr;
     QLabel* m_pageCount = nullptr;
     QLineEdit* m_search = nullptr;
+    int m_currentPage = 0;
     int m_lastMatchPage = -1;
     int m_lastMatchItem = -1;
 };
