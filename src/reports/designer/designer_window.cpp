@@ -9,8 +9,8 @@
 #include "reports/designer/page_setup_dialog.h"
 #include "reports/designer/property_panel.h"
 #include "reports/designer/tool_box_panel.h"
-#include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
+#include "reports/preview/report_preview_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -248,7 +248,7 @@ std::optional<LaidOutReport> DesignerWindow::layOutForPreview() {
 
 void DesignerWindow::preview() {
     if (std::optional<LaidOutReport> laidOut = layOutForPreview())
-        previewReport(*laidOut, this);
+        showPreview(m_session.prompter(), std::move(*laidOut), this);
 }
 
 void DesignerWindow::editPageSetup() {

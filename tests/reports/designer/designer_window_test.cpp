@@ -11,6 +11,7 @@
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_fields.h"
+#include "reports/preview/report_preview_window.h"
 #include "reports/report_builders.h"
 #include "support/find_by_name.h"
 #include "support/pdf_reader.h"
@@ -369,12 +370,25 @@ TEST_F(DesignerWindowTest, ThePreviewShowsTheDesignLaidOutOverItsData) {
     DesignerWindow* window = open(r, o);
     std::optional<LaidOutReport> laidOut = window->layOutForPreview();
     ASSERT_TRUE(laidOut);
-    const QString pdf = m_dir.filePath(QStringLiteral("preview.pdf"));
+    const QString pdf = m_dir.filePath(QStringLiteral("design.pdf"));
     writePdf(*laidOut, pdf);
     const QStringList pages = test::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("ANA")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("BIA")));
+
+    byName<QAction>(window, QStringLiteral("actionPreview"))->trigger();
+    ReportPreviewWindow* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<ReportPreviewWindow*>(widget))
+            preview = candidate;
+    ASSERT_TRUE(preview);
+    const QString saved = m_dir.filePath(QStringLiteral("preview.pdf"));
+    m_prompter.queuePath(saved);
+    ASSERT_TRUE(preview->savePdf());
+    EXPECT_EQ(test::pdfPages(saved), pages);
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     window->document().addElement(detail, test::field(QStringLiteral("Turma"), 70, 0, 20));
     EXPECT_FALSE(window->layOutForPreview());
