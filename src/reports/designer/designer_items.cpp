@@ -55,12 +55,11 @@ ElementItem::ElementItem(const Element& element) : m_placed(designPlacement(elem
     setZValue(1);
 }
 
-void ElementItem::showGeometry(const QRectF& mm) {
+void ElementItem::showSize(const QSizeF& mm) {
     prepareGeometryChange();
     m_placed.element.width = mm.width();
     m_placed.element.height = mm.height();
     m_placed.rect = QRectF(0, 0, mm.width(), mm.height());
-    setPos(pos().x(), pos().y()); // the scene places it; only the size changes here
 }
 
 void ElementItem::setSelectedLook(bool selected, bool handles) {

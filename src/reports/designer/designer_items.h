@@ -36,9 +36,8 @@ public:
 
     explicit ElementItem(const Element& element);
 
-    const PlacedElement& placed() const { return m_placed; }
-    // The element at a new place and size while the mouse drags it, in millimetres.
-    void showGeometry(const QRectF& mm);
+    // The element's size while the mouse drags a handle, in millimetres (the scene moves it).
+    void showSize(const QSizeF& mm);
     void setSelectedLook(bool selected, bool handles);
 
     QRectF boundingRect() const override;

@@ -63,6 +63,8 @@ void DesignerScene::rebuild() {
     }
     setSceneRect(QRectF(-20, -20, width + 40, top + 40));
 
+    if (m_selectedBand && !bandOf(report, *m_selectedBand))
+        m_selectedBand.reset();
     QList<ElementRef> kept;
     for (const ElementRef& ref : m_selection)
         if (m_document.element(ref))
@@ -271,7 +273,7 @@ void DesignerScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     case Drag::Resize: {
         const QRectF r = resizedRect(pos);
         ElementItem* item = itemOf(m_pressed);
-        item->showGeometry(r);
+        item->showSize(r.size());
         item->setPos(scenePoint(m_pressed.band, r.topLeft()));
         return;
     }

@@ -17,7 +17,6 @@ DesignerView::DesignerView(DesignerScene* scene, QWidget* parent) : QGraphicsVie
 void DesignerView::setZoom(double zoom) {
     m_zoom = qBound(0.25, zoom, 4.0);
     setTransform(QTransform::fromScale(m_zoom, m_zoom));
-    emit zoomChanged(m_zoom);
 }
 
 void DesignerView::wheelEvent(QWheelEvent* event) {

@@ -15,9 +15,6 @@ public:
     double zoom() const { return m_zoom; }
     void setZoom(double zoom); // kept between 25 % and 400 %
 
-signals:
-    void zoomChanged(double zoom);
-
 protected:
     void wheelEvent(QWheelEvent* event) override;
 

@@ -53,8 +53,6 @@ public:
     // Opens a designer over the report of a sub-report element; saving there puts it back in
     // the element.
     DesignerWindow* designSubreport(ElementRef ref);
-    // The fields data-field elements may show: the options' and those of tested data views.
-    const QStringList& fieldNames() const { return m_fields; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

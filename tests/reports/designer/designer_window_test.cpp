@@ -16,6 +16,7 @@
 #include "support/find_by_name.h"
 #include "support/pdf_reader.h"
 #include "support/scripted_prompter.h"
+#include "support/session_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,6 +294,35 @@ TEST_F(DesignerWindowTest, ASubReportIsDesignedInADesignerOfItsOwn) {
     EXPECT_TRUE(m_saved.isEmpty()); // the outer design is saved only when the operator says so
     byName<QAction>(window, QStringLiteral("actionUndo"))->trigger();
     EXPECT_FALSE(window->document().element({detail, 0})->subreport);
+}
+
+TEST_F(DesignerWindowTest, FieldsOfATestedDataViewAreOfferedToDataFields) {
+    DesignerOptions o = options();
+    o.fields.clear();
+    o.testQuery = [](const QString&) {
+        return QStringList{QStringLiteral("Titulo"), QStringLiteral("Autor")};
+    };
+    DesignerWindow* window = open(listOfLoans(), o);
+    const QString sql = QStringLiteral("select Titulo, Autor from bib_titulo");
+    test::whenShown<DataViewDialog>([&sql](DataViewDialog* dialog) {
+        byName<QPlainTextEdit>(dialog, QStringLiteral("viewSql"))->setPlainText(sql);
+        EXPECT_TRUE(dialog->testCurrentView());
+        dialog->accept();
+    });
+    window->editDataViews();
+    EXPECT_EQ(window->document().report().queries,
+              (QList<DataQuery>{{QStringLiteral("Dados1"), sql}}));
+
+    QTest::mouseClick(window->toolBox()->button(DesignTool::DataField), Qt::LeftButton);
+    click(window, detail, {5, 5});
+    EXPECT_EQ(window->document().element({detail, 0})->text, QStringLiteral("Titulo"));
+    QApplication::processEvents();
+    auto* content = byName<QComboBox>(window->propertyPanel(), QStringLiteral("element.text"));
+    ASSERT_EQ(content->count(), 2);
+    EXPECT_EQ(content->itemText(1), QStringLiteral("Autor"));
+    content->setCurrentIndex(1);
+    emit content->activated(1);
+    EXPECT_EQ(window->document().element({detail, 0})->text, QStringLiteral("Autor"));
 }
 
 TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsks) {
