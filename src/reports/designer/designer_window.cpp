@@ -60,8 +60,8 @@ DesignerWindow::DesignerWindow(Session& session, Report report, DesignerOptions 
     addDockWidget(Qt::RightDockWidgetArea, properties);
 
     addFieldNames(m_options.fields);
-    buildMenus();
     loadSettings();
+    buildMenus();
     updateCaption();
     connect(m_scene, &DesignerScene::selectionChanged, this, &DesignerWindow::showSelection);
     connect(m_panel, &PropertyPanel::subreportRequested, this, &DesignerWindow::designSubreport);
@@ -90,6 +90,7 @@ void DesignerWindow::buildMenus() {
     QAction* saveAction =
         action(QStringLiteral("actionSave"), QStringLiteral("Salvar"), [this] { save(); });
     saveAction->setShortcut(QKeySequence::Save);
+    saveAction->setEnabled(bool(m_options.save));
     QAction* previewAction = action(QStringLiteral("actionPreview"), QStringLiteral("Visualizar"),
                                     &DesignerWindow::preview);
     previewAction->setEnabled(bool(m_options.layOut));

@@ -384,6 +384,8 @@ TEST_F(DesignerWindowTest, GridAndZoomAreKeptForTheNextDesign) {
     DesignerWindow* next = open(listOfLoans(), options());
     EXPECT_EQ(next->document().grid(), (GridSettings{1.25, false, true}));
     EXPECT_DOUBLE_EQ(next->view()->zoom(), 1.5);
+    EXPECT_FALSE(byName<QAction>(next, QStringLiteral("actionSnapToGrid"))->isChecked());
+    EXPECT_DOUBLE_EQ(byName<QDoubleSpinBox>(next, QStringLiteral("gridStep"))->value(), 1.25);
 }
 
 TEST_F(DesignerWindowTest, ThePreviewShowsTheDesignLaidOutOverItsData) {
