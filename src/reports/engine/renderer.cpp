@@ -167,4 +167,11 @@ void renderPage(QPainter& painter, const LaidOutPage& page) {
     painter.restore();
 }
 
+void renderElement(QPainter& painter, const PlacedElement& item) {
+    painter.save();
+    painter.scale(1 / unitsPerMm, 1 / unitsPerMm);
+    drawItem(painter, item);
+    painter.restore();
+}
+
 } // namespace nuvo::report

@@ -11,4 +11,8 @@ namespace nuvo::report {
 // a 300-dpi one. Printers are set to full-page mode for their origin to be the paper's corner.
 void renderPage(QPainter& painter, const LaidOutPage& page);
 
+// Draws one placed element with the painter's coordinates in millimetres, for whoever shows
+// elements one at a time at a scale of its own (the designer): they look as they print.
+void renderElement(QPainter& painter, const PlacedElement& item);
+
 } // namespace nuvo::report
