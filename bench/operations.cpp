@@ -21,16 +21,16 @@
 #include "patrons/student_import.h"
 #include "patrons/students.h"
 #include "reports/engine/output.h"
-#include "reports/labels/built_in_label_models.h"
-#include "reports/labels/label_sheet.h"
-#include "reports/listing/collection_listing.h"
-#include "reports/statistics/library_statistics.h"
-#include "reports/statistics/novelties.h"
 #include "reports/generator/example_reports.h"
 #include "reports/generator/read_only_data.h"
 #include "reports/generator/report_parameters.h"
 #include "reports/generator/report_run.h"
 #include "reports/generator/report_store.h"
+#include "reports/labels/built_in_label_models.h"
+#include "reports/labels/label_sheet.h"
+#include "reports/listing/collection_listing.h"
+#include "reports/statistics/library_statistics.h"
+#include "reports/statistics/novelties.h"
 #include "seed/large_library.h"
 #include "shell/startup.h"
 #include "shell/windows/main_window.h"
@@ -1341,6 +1341,12 @@ public:
     void floor() override {
         QSqlQuery q = latestAcquisitions(m_session.BASE);
         drain(q);
+    }
+
+private:
+    Session& m_session;
+};
+
 // The report generator's list of a folder holding 200 reports, as the explorer fills it. The
 // folder and its reports are made for the bench and deleted again when it ends.
 class ReportFolderListProbe : public Probe {
@@ -1410,6 +1416,8 @@ private:
     Database& m_db;
     report::Report m_report;
     BenchClassAsker m_asker;
+};
+
 // A stocktaking of the bench's own, removed with the copies registered in it when the probe ends:
 // the library is left as it was found.
 class StocktakingProbe : public Probe {

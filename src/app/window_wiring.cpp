@@ -10,7 +10,9 @@
 #include "maintenance/windows/backup_dialog.h"
 #include "maintenance/windows/maintenance_windows.h"
 #include "patrons/windows/patron_windows.h"
+#include "reports/generator/windows/generator_designer.h"
 #include "reports/generator/windows/report_generator_windows.h"
+#include "reports/labels/windows/label_designer.h"
 #include "reports/labels/windows/label_windows.h"
 #include "reports/listing/windows/listing_windows.h"
 #include "reports/statistics/windows/statistics_windows.h"
@@ -47,10 +49,11 @@ void wireWindows(MainWindow& main, Session& session) {
     registerPatronWindows(main.registry(), session, &main);
     registerFinesWindows(main.registry(), session, &main);
     registerMaintenanceWindows(main.registry(), session, &main);
-    registerLabelWindows(main.registry(), session, &main);
+    registerLabelWindows(main.registry(), session, &main, labelDesigner(session));
     registerListingWindows(main.registry(), session, &main);
     registerStatisticsWindows(main.registry(), session, &main);
-    registerReportGeneratorWindows(main.registry(), session, &main);
+    registerReportGeneratorWindows(main.registry(), session, &main,
+                                   generator::reportDesigner(session));
     registerStocktakingWindows(main.registry(), session, &main);
     main.updateEnabled();
     // The first start of the day copies an embedded library before anyone works on it.
