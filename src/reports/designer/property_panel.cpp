@@ -73,10 +73,10 @@ QWidget* flagEditor(bool value, const Commit& commit) {
     return box;
 }
 
-QWidget* choiceEditor(std::span<const char* const> names, int value, const Commit& commit) {
+QWidget* choiceEditor(std::span<const char* const> captions, int value, const Commit& commit) {
     auto* box = new QComboBox;
-    for (const char* name : names)
-        box->addItem(QString::fromLatin1(name));
+    for (const char* caption : captions)
+        box->addItem(QString::fromUtf8(caption));
     box->setCurrentIndex(value);
     QObject::connect(box, &QComboBox::currentIndexChanged, box,
                      [commit](int index) { commit(index); });
@@ -164,7 +164,7 @@ QWidget* editorFor(const ReportField<Owner>& field, const Owner& owner, Prompter
         [&](const auto& member) -> QWidget* {
             using M = std::decay_t<decltype(member)>;
             if constexpr (std::is_same_v<M, ChoiceMember<Owner>>) {
-                return choiceEditor(member.names, value.toInt(), commit);
+                return choiceEditor(member.captions, value.toInt(), commit);
             } else {
                 using V = std::decay_t<decltype(owner.*member)>;
                 if constexpr (std::is_same_v<V, double>)

@@ -17,15 +17,36 @@ constexpr std::array fitNames = {"stretch", "proportional"};
 constexpr std::array barcodeNames = {"code128", "code39"};
 constexpr std::array orientationNames = {"portrait", "landscape"};
 constexpr std::array columnOrderNames = {"acrossThenDown", "downThenAcross"};
+// What a property panel shows for each stored name, in the same order.
+constexpr std::array sourceCaptions = {"Texto fixo", "Campo", "Expressão"};
+constexpr std::array aggregateCaptions = {"Nenhum", "Soma",   "Contagem",
+                                          "Mínimo", "Máximo", "Média"};
+constexpr std::array halignCaptions = {"Esquerda", "Centro", "Direita", "Justificado"};
+constexpr std::array valignCaptions = {"Topo", "Meio", "Base"};
+constexpr std::array penCaptions = {"Contínua", "Tracejada", "Pontilhada"};
+constexpr std::array fitCaptions = {"Esticar", "Proporcional"};
+constexpr std::array barcodeCaptions = {"Code 128", "Code 39"};
+constexpr std::array orientationCaptions = {"Retrato", "Paisagem"};
+constexpr std::array columnOrderCaptions = {"Na horizontal, depois para baixo",
+                                            "Para baixo, depois na horizontal"};
 static_assert(kindNames.size() == std::size_t(ElementKind::SubReport) + 1);
+static_assert(sourceCaptions.size() == sourceNames.size());
 static_assert(sourceNames.size() == std::size_t(TextSource::Expression) + 1);
+static_assert(aggregateCaptions.size() == aggregateNames.size());
 static_assert(aggregateNames.size() == std::size_t(Aggregate::Average) + 1);
+static_assert(halignCaptions.size() == halignNames.size());
 static_assert(halignNames.size() == std::size_t(HAlign::Justify) + 1);
+static_assert(valignCaptions.size() == valignNames.size());
 static_assert(valignNames.size() == std::size_t(VAlign::Bottom) + 1);
+static_assert(penCaptions.size() == penNames.size());
 static_assert(penNames.size() == std::size_t(PenStyle::Dot) + 1);
+static_assert(fitCaptions.size() == fitNames.size());
 static_assert(fitNames.size() == std::size_t(ImageFit::Proportional) + 1);
+static_assert(barcodeCaptions.size() == barcodeNames.size());
 static_assert(barcodeNames.size() == std::size_t(BarcodeType::Code39) + 1);
+static_assert(orientationCaptions.size() == orientationNames.size());
 static_assert(orientationNames.size() == std::size_t(Orientation::Landscape) + 1);
+static_assert(columnOrderCaptions.size() == columnOrderNames.size());
 static_assert(columnOrderNames.size() == std::size_t(ColumnOrder::DownThenAcross) + 1);
 
 template <typename> struct MemberOf;
@@ -36,10 +57,12 @@ template <typename Owner, typename Value> struct MemberOf<Value Owner::*> {
 
 // The accessors of an enum member, stored under the given names.
 template <auto member, std::size_t N>
-constexpr auto choice(const std::array<const char*, N>& names) {
+constexpr auto choice(const std::array<const char*, N>& names,
+                      const std::array<const char*, N>& captions) {
     using Owner = typename MemberOf<decltype(member)>::OwnerType;
     using Enum = typename MemberOf<decltype(member)>::ValueType;
-    return ChoiceMember<Owner>{names, [](const Owner& owner) { return int(owner.*member); },
+    return ChoiceMember<Owner>{names, captions,
+                               [](const Owner& owner) { return int(owner.*member); },
                                [](Owner& owner, int value) { owner.*member = Enum(value); }};
 }
 
@@ -54,77 +77,85 @@ constexpr ElementKinds outlined = {Text, RichText, Image, Line, Rectangle, SubRe
 // In the order the writer has always put them, so that a template with two faults in it is
 // refused for the same one as before.
 constexpr std::array<ElementField, 28> elementTable = {{
-    {{"name", "Name", &Element::name}},
-    {{"x", "Left", &Element::x, Millimetres}},
-    {{"y", "Top", &Element::y, Millimetres}},
-    {{"width", "Width", &Element::width, Millimetres}},
-    {{"height", "Height", &Element::height, Millimetres}},
-    {{"source", "Content from", choice<&Element::source>(sourceNames)},
+    {{"name", "Nome", &Element::name}},
+    {{"x", "Esquerda", &Element::x, Millimetres}},
+    {{"y", "Topo", &Element::y, Millimetres}},
+    {{"width", "Largura", &Element::width, Millimetres}},
+    {{"height", "Altura", &Element::height, Millimetres}},
+    {{"source", "Conteúdo de", choice<&Element::source>(sourceNames, sourceCaptions)},
      {Text, RichText, Image, QrCode, Barcode}},
     // A sub-report's is the name of the data source it runs over.
-    {{"text", "Content", &Element::text}, {Text, RichText, Image, QrCode, Barcode, SubReport}},
-    {{"format", "Display format", &Element::format}, {Text, QrCode, Barcode}},
-    {{"font", "Font", &Element::font}, {Text, RichText, Barcode}},
-    {{"align", "Horizontal alignment", choice<&Element::align>(halignNames)}, {Text, RichText}},
-    {{"valign", "Vertical alignment", choice<&Element::valign>(valignNames)}, {Text, RichText}},
+    {{"text", "Conteúdo", &Element::text}, {Text, RichText, Image, QrCode, Barcode, SubReport}},
+    {{"format", "Formato de exibição", &Element::format}, {Text, QrCode, Barcode}},
+    {{"font", "Fonte", &Element::font}, {Text, RichText, Barcode}},
+    {{"align", "Alinhamento horizontal", choice<&Element::align>(halignNames, halignCaptions)},
+     {Text, RichText}},
+    {{"valign", "Alinhamento vertical", choice<&Element::valign>(valignNames, valignCaptions)},
+     {Text, RichText}},
     // Rich text always wraps.
-    {{"wordWrap", "Wrap words", &Element::wordWrap}, {Text}},
-    {{"stretch", "Grow with content", &Element::stretch}, {Text, RichText}},
-    {{"toBandBottom", "Reach band bottom", &Element::toBandBottom}},
-    {{"color", "Colour", &Element::color}},
-    {{"background", "Background", &Element::background},
+    {{"wordWrap", "Quebrar linhas", &Element::wordWrap}, {Text}},
+    {{"stretch", "Crescer com o conteúdo", &Element::stretch}, {Text, RichText}},
+    {{"toBandBottom", "Até o fim da banda", &Element::toBandBottom}},
+    {{"color", "Cor", &Element::color}},
+    {{"background", "Fundo", &Element::background},
      {Text, RichText, Rectangle, QrCode, Barcode, SubReport}},
-    {{"frame", "Frame", &Element::frame}, {Text, RichText, Image, SubReport}},
-    {{"aggregate", "Total", choice<&Element::aggregate>(aggregateNames)}, valued},
-    {{"resetGroup", "Restart total at group", &Element::resetGroup}, valued},
-    {{"lineWidth", "Line width", &Element::lineWidth, Millimetres}, outlined},
-    {{"lineStyle", "Line style", choice<&Element::lineStyle>(penNames)}, outlined},
-    {{"fit", "Picture fit", choice<&Element::fit>(fitNames)}, {Image}},
-    {{"image", "Picture", &Element::imageData}, {Image}},
-    {{"barcode", "Barcode type", choice<&Element::barcode>(barcodeNames)}, {Barcode}},
-    {{"barcodeText", "Print encoded text", &Element::barcodeText}, {Barcode}},
-    {{"report", "Sub-report", &Element::subreport}, {SubReport}},
-    {{"visible", "Visible", &Element::visible}},
-    {{"visibleWhen", "Visible when", &Element::visibleWhen}},
+    {{"frame", "Moldura", &Element::frame}, {Text, RichText, Image, SubReport}},
+    {{"aggregate", "Total", choice<&Element::aggregate>(aggregateNames, aggregateCaptions)},
+     valued},
+    {{"resetGroup", "Reiniciar total no grupo", &Element::resetGroup}, valued},
+    {{"lineWidth", "Espessura da linha", &Element::lineWidth, Millimetres}, outlined},
+    {{"lineStyle", "Estilo da linha", choice<&Element::lineStyle>(penNames, penCaptions)},
+     outlined},
+    {{"fit", "Ajuste da imagem", choice<&Element::fit>(fitNames, fitCaptions)}, {Image}},
+    {{"image", "Imagem", &Element::imageData}, {Image}},
+    {{"barcode", "Tipo de código de barras",
+      choice<&Element::barcode>(barcodeNames, barcodeCaptions)},
+     {Barcode}},
+    {{"barcodeText", "Imprimir o texto codificado", &Element::barcodeText}, {Barcode}},
+    {{"report", "Sub-relatório", &Element::subreport}, {SubReport}},
+    {{"visible", "Visível", &Element::visible}},
+    {{"visibleWhen", "Visível quando", &Element::visibleWhen}},
 }};
 
 constexpr std::array<ReportField<FontSpec>, 5> fontTable = {{
-    {"family", "Family", &FontSpec::family},
-    {"size", "Size", &FontSpec::size, Points},
-    {"bold", "Bold", &FontSpec::bold},
-    {"italic", "Italic", &FontSpec::italic},
-    {"underline", "Underline", &FontSpec::underline},
+    {"family", "Família", &FontSpec::family},
+    {"size", "Tamanho", &FontSpec::size, Points},
+    {"bold", "Negrito", &FontSpec::bold},
+    {"italic", "Itálico", &FontSpec::italic},
+    {"underline", "Sublinhado", &FontSpec::underline},
 }};
 
 constexpr std::array<ReportField<Band>, 3> bandTable = {{
-    {"height", "Height", &Band::height, Millimetres},
-    {"visible", "Visible", &Band::visible},
-    {"visibleWhen", "Visible when", &Band::visibleWhen},
+    {"height", "Altura", &Band::height, Millimetres},
+    {"visible", "Visível", &Band::visible},
+    {"visibleWhen", "Visível quando", &Band::visibleWhen},
 }};
 
 constexpr std::array<ReportField<Group>, 4> groupTable = {{
-    {"name", "Name", &Group::name},
-    {"key", "Group by", &Group::key},
-    {"keepTogether", "Keep together", &Group::keepTogether},
-    {"startNewPage", "Start on a new page", &Group::startNewPage},
+    {"name", "Nome", &Group::name},
+    {"key", "Agrupar por", &Group::key},
+    {"keepTogether", "Manter junto", &Group::keepTogether},
+    {"startNewPage", "Começar em nova página", &Group::startNewPage},
 }};
 
 constexpr std::array<ReportField<Margins>, 4> marginTable = {{
-    {"top", "Top", &Margins::top, Millimetres},
-    {"bottom", "Bottom", &Margins::bottom, Millimetres},
-    {"left", "Left", &Margins::left, Millimetres},
-    {"right", "Right", &Margins::right, Millimetres},
+    {"top", "Topo", &Margins::top, Millimetres},
+    {"bottom", "Base", &Margins::bottom, Millimetres},
+    {"left", "Esquerda", &Margins::left, Millimetres},
+    {"right", "Direita", &Margins::right, Millimetres},
 }};
 
 constexpr std::array<ReportField<PageSetup>, 8> pageTable = {{
-    {"paperWidth", "Paper width", &PageSetup::paperWidth, Millimetres},
-    {"paperHeight", "Paper height", &PageSetup::paperHeight, Millimetres},
-    {"orientation", "Orientation", choice<&PageSetup::orientation>(orientationNames)},
-    {"margins", "Margins", &PageSetup::margins},
-    {"columns", "Columns", &PageSetup::columns},
-    {"columnWidth", "Column width", &PageSetup::columnWidth, Millimetres},
-    {"columnSpacing", "Column spacing", &PageSetup::columnSpacing, Millimetres},
-    {"columnOrder", "Column order", choice<&PageSetup::columnOrder>(columnOrderNames)},
+    {"paperWidth", "Largura do papel", &PageSetup::paperWidth, Millimetres},
+    {"paperHeight", "Altura do papel", &PageSetup::paperHeight, Millimetres},
+    {"orientation", "Orientação",
+     choice<&PageSetup::orientation>(orientationNames, orientationCaptions)},
+    {"margins", "Margens", &PageSetup::margins},
+    {"columns", "Colunas", &PageSetup::columns},
+    {"columnWidth", "Largura da coluna", &PageSetup::columnWidth, Millimetres},
+    {"columnSpacing", "Espaço entre colunas", &PageSetup::columnSpacing, Millimetres},
+    {"columnOrder", "Ordem das colunas",
+     choice<&PageSetup::columnOrder>(columnOrderNames, columnOrderCaptions)},
 }};
 
 } // namespace

@@ -17,7 +17,8 @@ namespace nuvo::report {
 // A setting that takes one of a fixed list of values (an enum), reached through a pair of
 // accessors because each enum is a type of its own.
 template <typename Owner> struct ChoiceMember {
-    std::span<const char* const> names; // as stored, in the order of the enum's values
+    std::span<const char* const> names;    // as stored, in the order of the enum's values
+    std::span<const char* const> captions; // as a property panel offers them, in the same order
     int (*get)(const Owner&);
     void (*set)(Owner&, int);
 };
