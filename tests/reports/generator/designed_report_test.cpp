@@ -12,11 +12,11 @@
 #include "reports/generator/windows/report_explorer_window.h"
 #include "reports/preview/report_preview_window.h"
 
-#include <QToolButton>
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 using namespace nuvo;
 using namespace nuvo::generator;

@@ -2,6 +2,7 @@
 #include "support/pdf_reader.h"
 #include "support/session_fixture.h"
 
+#include "core/workstation_settings.h"
 #include "reports/generator/explorer_state.h"
 #include "reports/generator/report_store.h"
 #include "reports/generator/windows/parameter_dialog.h"
@@ -12,12 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -119,7 +120,17 @@ protected:
         return window;
     }
 
-    QSettings ini() { return QSettings(ExplorerState::filePath(session()), QSettings::IniFormat); }
+    // The explorer's settings file, read and written as the program does ("Section/Key").
+    struct IniFile {
+        WorkstationSettings file;
+        QVariant value(const QString& path) const {
+            return file.iniValue(path.section('/', 0, 0), path.section('/', 1), {});
+        }
+        void setValue(const QString& path, const QString& value) const {
+            file.setIniValue(path.section('/', 0, 0), path.section('/', 1), value);
+        }
+    };
+    IniFile ini() { return {WorkstationSettings(ExplorerState::filePath(session()))}; }
 
     int m_folder = 0;
     int m_report = 0;
@@ -144,7 +155,7 @@ TEST_F(ReportExplorerTest, RemembersHowItLookedInGeradorIni) {
     EXPECT_TRUE(window.isNull());
 
     {
-        QSettings file = ini();
+        const IniFile file = ini();
         EXPECT_EQ(file.value("Explorer Form Position/WindowState").toString(), "0");
         EXPECT_EQ(file.value("Explorer Form Position/Left").toString(), "40");
         EXPECT_EQ(file.value("Explorer Form Position/Width").toString(), "700");
@@ -155,6 +166,12 @@ TEST_F(ReportExplorerTest, RemembersHowItLookedInGeradorIni) {
         EXPECT_EQ(file.value("Explorer Form State/ListViewColumn2Width").toString(), "120");
         EXPECT_EQ(file.value("Explorer Form State/Selected Folder").toInt(), m_folder);
         EXPECT_EQ(file.value("Explorer Form State/Selected Item").toString(), "Alunos");
+        // Sections and keys are written with their spaces, as other programs read them.
+        QFile text(ExplorerState::filePath(session()));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(text.readAll());
+        EXPECT_TRUE(written.contains("[Explorer Form State]\n")) << written.toStdString();
+        EXPECT_TRUE(written.contains("\nSelected Folder=")) << written.toStdString();
     }
 
     window = openExplorer();

@@ -1,6 +1,7 @@
 #include "support/pdf_reader.h"
 #include "support/session_fixture.h"
 
+#include "core/workstation_settings.h"
 #include "reports/engine/output.h"
 #include "reports/engine/report_error.h"
 #include "reports/generator/read_only_data.h"
@@ -10,8 +11,6 @@
 #include "reports/generator/report_store.h"
 #include "reports/generator/scripted_asker.h"
 #include "reports/report_builders.h"
-
-#include <QSettings>
 
 using namespace nuvo;
 using namespace nuvo::generator;
@@ -59,9 +58,8 @@ protected:
     }
 
     QString iniValue(const QString& section, const QString& key) {
-        return QSettings(RememberedParameters(session()).path(), QSettings::IniFormat)
-            .value(section + "/" + key)
-            .toString();
+        return WorkstationSettings(RememberedParameters(session()).path())
+            .iniValue(section, key, {});
     }
 
     test::ScriptedAsker m_asker;
