@@ -1,5 +1,7 @@
 #include "stocktaking/gap_report.h"
 
+#include "reports/engine/element_builders.h"
+
 #include "data/database.h"
 #include "reports/engine/data_source.h"
 
@@ -35,21 +37,10 @@ constexpr double pageWidth = 190;
 
 Element textElement(TextSource source, const QString& text, double x, double y, double width,
                     double height, double size, bool bold = false, HAlign align = HAlign::Left) {
-    Element e;
-    e.kind = ElementKind::Text;
+    Element e =
+        textElement(text, FontSpec{QStringLiteral("DejaVu Sans"), size, bold}, x, y, width, height);
     e.source = source;
-    e.text = text;
-    e.x = x;
-    e.y = y;
-    e.width = width;
-    e.height = height;
-    e.font = FontSpec{QStringLiteral("DejaVu Sans"), size, bold};
     e.align = align;
-    return e;
-}
-
-Element named(Element e, const QString& name) {
-    e.name = name;
     return e;
 }
 

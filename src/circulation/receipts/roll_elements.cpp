@@ -27,11 +27,6 @@ Element text(TextSource source, const QString& content, double x, double y, doub
     return e;
 }
 
-Element named(Element e, const QString& name) {
-    e.name = name;
-    return e;
-}
-
 Element rule(double x, double y, double width, PenStyle style) {
     Element e;
     e.kind = ElementKind::Line;

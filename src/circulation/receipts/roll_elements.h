@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/engine/element_builders.h"
 #include "reports/engine/report.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ report::Element text(report::TextSource source, const QString& content, double x
                      double width, double height, double points, bool bold = false,
                      report::HAlign align = report::HAlign::Left);
 // The element with a name, for the code to fill before a run.
-report::Element named(report::Element e, const QString& name);
+using report::named;
 report::Element rule(double x, double y, double width,
                      report::PenStyle style = report::PenStyle::Solid);
 

@@ -1,5 +1,7 @@
 #include "reports/engine/grid_report.h"
 
+#include "reports/engine/element_builders.h"
+
 #include "reports/engine/display_format.h"
 #include "reports/engine/text_block.h"
 #include "reports/engine/value_types.h"
@@ -77,18 +79,6 @@ QList<double> columnWidths(const QAbstractItemModel& model, const QList<GridColu
     return widths;
 }
 
-Element text(const QString& content, const FontSpec& font, double x, double y, double width,
-             double height) {
-    Element e;
-    e.text = content;
-    e.font = font;
-    e.x = x;
-    e.y = y;
-    e.width = width;
-    e.height = height;
-    return e;
-}
-
 Element cellRule(double x, double width, double height) {
     Element e;
     e.kind = ElementKind::Rectangle;
@@ -136,14 +126,15 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
 
     if (!options.title.isEmpty()) {
         report.title.height = 7;
-        report.title.elements << text(options.title, options.titleFont, 0, 0, width, 6);
+        report.title.elements << textElement(options.title, options.titleFont, 0, 0, width, 6);
         report.title.elements.last().wordWrap = true;
         report.title.elements.last().stretch = true;
     }
 
     if (!options.headerLeft.isEmpty()) {
         report.pageHeader.height = 6;
-        report.pageHeader.elements << text(options.headerLeft, options.headerFont, 0, 0, width, 5);
+        report.pageHeader.elements
+            << textElement(options.headerLeft, options.headerFont, 0, 0, width, 5);
     }
     report.columnHeader.height = captionHeight;
 
@@ -154,14 +145,14 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
         Element box = cellRule(x, widths[i], captionHeight);
         box.background = QColor(0xE6, 0xE6, 0xE6);
         report.columnHeader.elements << box;
-        Element caption = text(columns[i].caption, options.captionFont, x + cellPadding, 0.6,
-                               widths[i] - 2 * cellPadding, captionHeight - 1.2);
+        Element caption = textElement(columns[i].caption, options.captionFont, x + cellPadding, 0.6,
+                                      widths[i] - 2 * cellPadding, captionHeight - 1.2);
         caption.align = align;
         report.columnHeader.elements << caption;
 
         report.detail.elements << cellRule(x, widths[i], rowHeight);
-        Element cell = text(fieldName(i), options.cellFont, x + cellPadding, 0.5,
-                            widths[i] - 2 * cellPadding, rowHeight - 1);
+        Element cell = textElement(fieldName(i), options.cellFont, x + cellPadding, 0.5,
+                                   widths[i] - 2 * cellPadding, rowHeight - 1);
         cell.source = TextSource::Field;
         cell.format = columns[i].format;
         cell.align = align;
@@ -170,8 +161,8 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
         report.detail.elements << cell;
 
         if (i == options.countColumn) {
-            Element count =
-                text({}, options.captionFont, x + cellPadding, 1, widths[i] - 2 * cellPadding, 4);
+            Element count = textElement({}, options.captionFont, x + cellPadding, 1,
+                                        widths[i] - 2 * cellPadding, 4);
             count.aggregate = Aggregate::Count;
             count.format = options.countFormat;
             report.summary.elements << count;
@@ -182,12 +173,13 @@ Report gridReport(const QAbstractItemModel& model, const GridPrintOptions& optio
     report.detail.height = rowHeight;
 
     report.pageFooter.height = 5;
-    Element left = text(options.footerLeft, options.cellFont, 0, 1, width / 2, 4);
+    Element left = textElement(options.footerLeft, options.cellFont, 0, 1, width / 2, 4);
     report.pageFooter.elements << left;
     if (options.footerDateAndPage) {
-        Element right = text(QStringLiteral("Format([DateTime], 'dd/mm/yyyy hh:nn') + '   Página "
-                                            "' + [Page] + ' de ' + [PageCount]"),
-                             options.cellFont, width / 2, 1, width / 2, 4);
+        Element right =
+            textElement(QStringLiteral("Format([DateTime], 'dd/mm/yyyy hh:nn') + '   Página "
+                                       "' + [Page] + ' de ' + [PageCount]"),
+                        options.cellFont, width / 2, 1, width / 2, 4);
         right.source = TextSource::Expression;
         right.align = HAlign::Right;
         report.pageFooter.elements << right;

@@ -1,5 +1,7 @@
 #include "reports/listing/collection_listing.h"
 
+#include "reports/engine/element_builders.h"
+
 #include <QHash>
 
 namespace nuvo::report {
@@ -52,18 +54,6 @@ void readLists(Database& db, const QString& sql, const Params& params,
     while (q.next())
         if (TitleReferenceData* data = byTitle.value(q.value(0).toInt()))
             add(*data, q);
-}
-
-Element textElement(const QString& text, const FontSpec& font, double x, double y, double width,
-                    double height) {
-    Element e;
-    e.text = text;
-    e.font = font;
-    e.x = x;
-    e.y = y;
-    e.width = width;
-    e.height = height;
-    return e;
 }
 
 } // namespace

@@ -1,18 +1,8 @@
 #include "reports/statistics/library_page_header.h"
 
-namespace nuvo::report {
+#include "reports/engine/element_builders.h"
 
-Element reportText(const QString& text, const FontSpec& font, double x, double y, double width,
-                   double height) {
-    Element e;
-    e.text = text;
-    e.font = font;
-    e.x = x;
-    e.y = y;
-    e.width = width;
-    e.height = height;
-    return e;
-}
+namespace nuvo::report {
 
 Band libraryPageHeader(const QSqlRecord& profile, const QString& caption, double width) {
     const auto value = [&](const char* column) {
@@ -20,13 +10,13 @@ Band libraryPageHeader(const QSqlRecord& profile, const QString& caption, double
     };
     Band band;
     band.height = 14;
-    band.elements << reportText(value("EmpresaNome"), {QStringLiteral("Arial"), 8, true}, 0, 0,
-                                width, 4);
-    band.elements << reportText(value("EmpresaEndereco") + QLatin1Char(' ') +
-                                    value("EmpresaCidade") + QLatin1String(" - ") +
-                                    value("EmpresaUf"),
-                                {QStringLiteral("Arial"), 8}, 0, 4, width, 4);
-    Element title = reportText(caption, {QStringLiteral("Arial"), 10, true}, 0, 8.5, width, 5);
+    band.elements << textElement(value("EmpresaNome"), {QStringLiteral("Arial"), 8, true}, 0, 0,
+                                 width, 4);
+    band.elements << textElement(value("EmpresaEndereco") + QLatin1Char(' ') +
+                                     value("EmpresaCidade") + QLatin1String(" - ") +
+                                     value("EmpresaUf"),
+                                 {QStringLiteral("Arial"), 8}, 0, 4, width, 4);
+    Element title = textElement(caption, {QStringLiteral("Arial"), 10, true}, 0, 8.5, width, 5);
     title.align = HAlign::Center;
     band.elements << title;
     return band;
@@ -35,8 +25,8 @@ Band libraryPageHeader(const QSqlRecord& profile, const QString& caption, double
 Band printingTimeFooter(double width, double points) {
     Band band;
     band.height = 5;
-    Element when = reportText(QStringLiteral("Format([DateTime], 'dd/mm/yyyy hh:nn:ss')"),
-                              {QStringLiteral("Arial"), points}, 0, 1, width, 4);
+    Element when = textElement(QStringLiteral("Format([DateTime], 'dd/mm/yyyy hh:nn:ss')"),
+                               {QStringLiteral("Arial"), points}, 0, 1, width, 4);
     when.source = TextSource::Expression;
     when.align = HAlign::Right;
     band.elements << when;

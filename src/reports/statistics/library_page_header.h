@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/engine/element_builders.h"
 #include "reports/engine/report.h"
 
 #include <QSqlRecord>
@@ -13,9 +14,5 @@ Band libraryPageHeader(const QSqlRecord& profile, const QString& caption, double
 
 // The bottom of their pages: the printing date and time at the right.
 Band printingTimeFooter(double width, double points);
-
-// A text element at a place, in millimetres.
-Element reportText(const QString& text, const FontSpec& font, double x, double y, double width,
-                   double height);
 
 } // namespace nuvo::report

@@ -139,7 +139,7 @@ Element cell(double x, double width, double height) {
 
 Element cellText(const QString& text, TextSource source, const FontSpec& font, double x,
                  double width, double height, bool figure) {
-    Element e = reportText(text, font, x + 0.8, 0.4, width - 1.6, height - 0.8);
+    Element e = textElement(text, font, x + 0.8, 0.4, width - 1.6, height - 0.8);
     e.source = source;
     e.align = figure ? HAlign::Right : HAlign::Left;
     return e;
@@ -154,8 +154,8 @@ Element section(const QString& source, const QString& caption, const QList<Secti
     Element box = cell(0, width, titleHeight);
     box.background = shade;
     inner.title.elements << box;
-    Element heading = reportText(caption, {QStringLiteral("Arial"), 7, true}, 1, 0.8, width - 2,
-                                 titleHeight - 1.2);
+    Element heading = textElement(caption, {QStringLiteral("Arial"), 7, true}, 1, 0.8, width - 2,
+                                  titleHeight - 1.2);
     heading.align = HAlign::Center;
     inner.title.elements << heading;
 

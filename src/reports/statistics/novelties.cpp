@@ -44,7 +44,7 @@ Report Novelties::report(const QSqlRecord& profile) {
     const double text = width - 25;
     const auto field = [&](const QString& name, const FontSpec& f, double x, double y, double w,
                            const QString& format = {}) {
-        Element e = reportText(name, f, x, y, w, 3.5);
+        Element e = textElement(name, f, x, y, w, 3.5);
         e.source = TextSource::Field;
         e.format = format;
         return e;
