@@ -33,4 +33,16 @@ Band printingTimeFooter(double width, double points) {
     return band;
 }
 
+Report libraryLetterReport(const QString& name, const QSqlRecord& profile, const QString& caption) {
+    Report report;
+    report.name = name;
+    report.page.paperWidth = 216;
+    report.page.paperHeight = 279;
+    report.page.margins = {10, 10, 14, 14};
+    const double width = report.page.bodyWidth();
+    report.pageHeader = libraryPageHeader(profile, caption, width);
+    report.pageFooter = printingTimeFooter(width, 7);
+    return report;
+}
+
 } // namespace nuvo::report

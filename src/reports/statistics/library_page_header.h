@@ -12,6 +12,10 @@ namespace nuvo::report {
 // line ("EmpresaEndereco EmpresaCidade - EmpresaUf") and the report's caption, centred.
 Band libraryPageHeader(const QSqlRecord& profile, const QString& caption, double width);
 
+// A report on the Letter sheet they print on, with that page header under `caption` and the
+// printing time at the foot of every page.
+Report libraryLetterReport(const QString& name, const QSqlRecord& profile, const QString& caption);
+
 // The bottom of their pages: the printing date and time at the right.
 Band printingTimeFooter(double width, double points);
 

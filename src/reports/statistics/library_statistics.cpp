@@ -218,15 +218,9 @@ StatisticsFigures LibraryStatistics::read(Database& db, const QDateTime& now) {
 }
 
 Report LibraryStatistics::report(const QSqlRecord& profile) {
-    Report report;
-    report.name = QStringLiteral("Estatística");
-    report.page.paperWidth = 216;
-    report.page.paperHeight = 279;
-    report.page.margins = {10, 10, 14, 14};
+    Report report = libraryLetterReport(QStringLiteral("Estatística"), profile,
+                                        QStringLiteral("E S T A T Í S T I C A  G E R A L"));
     const double width = report.page.bodyWidth();
-    report.pageHeader =
-        libraryPageHeader(profile, QStringLiteral("E S T A T Í S T I C A  G E R A L"), width);
-    report.pageFooter = printingTimeFooter(width, 7);
 
     const QString figures = QStringLiteral("#,0");
     const double half = (width - 4) / 2;

@@ -22,15 +22,9 @@ DataSet Novelties::read(Database& db) {
 }
 
 Report Novelties::report(const QSqlRecord& profile) {
-    Report report;
-    report.name = QStringLiteral("Novidades");
-    report.page.paperWidth = 216;
-    report.page.paperHeight = 279;
-    report.page.margins = {10, 10, 14, 14};
+    Report report = libraryLetterReport(QStringLiteral("Novidades"), profile,
+                                        QStringLiteral("ÚLTIMOS 50 REGISTROS - NOVIDADES"));
     const double width = report.page.bodyWidth();
-
-    report.pageHeader =
-        libraryPageHeader(profile, QStringLiteral("ÚLTIMOS 50 REGISTROS - NOVIDADES"), width);
     report.pageHeader.height = 16;
     Element rule;
     rule.kind = ElementKind::Line;
@@ -76,7 +70,6 @@ Report Novelties::report(const QSqlRecord& profile) {
     dotted.lineStyle = PenStyle::Dot;
     report.detail.elements << dotted;
 
-    report.pageFooter = printingTimeFooter(width, 7);
     return report;
 }
 
