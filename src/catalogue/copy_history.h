@@ -33,6 +33,7 @@ struct CopyHistoryEntry {
 
 // The status history of a copy. Recording an event is how a copy changes status outside the loan
 // desk: a new entry gives the copy its status, and a written-off copy takes no further entries.
+// A copy that is lent or reserved belongs to the desk: the history does not change its status.
 class CopyHistory {
 public:
     explicit CopyHistory(Session& session);
@@ -46,18 +47,25 @@ public:
     QList<CopyHistoryEntry> entries(int codigoTitulo, int codigoExemplar);
 
     // Whether a new entry may be started for the stored copy; shows "Exemplar já foi Baixado!"
-    // for a written-off copy.
+    // for a written-off copy, and why a lent or reserved copy takes none.
     bool mayAdd(int codigoTombo);
 
     // Saves the entry of the stored copy `codigoTombo`, by the signed-in operator. A new entry
     // is filed under the copy's title and number and gives the copy its status when that status
-    // may be recorded; it is refused, with the same message, when the copy was written off
-    // meanwhile. False when nothing was saved.
+    // may be recorded; it is refused, with the reason, when the copy was written off meanwhile,
+    // or when it would change the status of a copy lent or reserved meanwhile. False when nothing
+    // was saved.
     bool save(int codigoTombo, CopyHistoryEntry& entry);
-    void remove(int codigoHistorico);
+    // Deletes an entry of the stored copy. Deleting the entry that wrote the copy off gives the
+    // copy back the status it had before: that of its latest entry left, or available when none
+    // is left. False when the entry was already gone.
+    bool remove(int codigoTombo, int codigoHistorico);
 
 private:
     bool add(int codigoTombo, CopyHistoryEntry& entry);
+    // Tells the operator why the copy takes no entry that changes its status; false when nothing
+    // stands in the way.
+    bool explainRefusal(int codigoTombo);
 
     Database& m_db;
     Prompter& m_prompter;

@@ -300,12 +300,16 @@ bool CheckoutRules::writeLoan(const CopyFacts& copy) {
     try {
         Transaction transaction(m_db);
         // The copy is taken first: a second desk lending it at the same moment waits here and
-        // then finds it no longer in the status it read, so it lends nothing.
+        // then finds it no longer in the status it read, or out on the loan just made, so it
+        // lends nothing. A copy with an open loan is never taken, whatever its status says.
         taken = m_db.execute(
                     QStringLiteral("update bib_exemplar set CodigoSituacaoExemplar=2 "
                                    "where\n"
                                    "CodigoTombo=:CodigoTombo and "
-                                   "CodigoSituacaoExemplar=:CodigoSituacaoExemplar"),
+                                   "CodigoSituacaoExemplar=:CodigoSituacaoExemplar and\n"
+                                   "not exists (select 1 from bib_retirada r where "
+                                   "r.CodigoTombo=bib_exemplar.CodigoTombo and "
+                                   "r.DataDevolucao is null)"),
                     {{QStringLiteral("CodigoTombo"), copy.CodigoTombo},
                      {QStringLiteral("CodigoSituacaoExemplar"), copy.CodigoSituacaoExemplar}}) == 0;
         if (!taken) {
@@ -344,14 +348,18 @@ bool CheckoutRules::writeLoan(const CopyFacts& copy) {
         taken = true;
     }
     if (taken) {
-        // Shown once nothing is held any more, so other desks are not kept waiting.
-        showCopyStatus(m_db.scalar(QStringLiteral("select s.descricao from bib_exemplar e, "
-                                                  "bib_situacaoexemplar s where "
-                                                  "s.CodigoSituacaoExemplar="
-                                                  "e.CodigoSituacaoExemplar and "
-                                                  "e.CodigoTombo=:CodigoTombo"),
-                                   {{QStringLiteral("CodigoTombo"), copy.CodigoTombo}})
-                           .toString());
+        // Shown once nothing is held any more, so other desks are not kept waiting. A copy out
+        // on a loan is on loan, whatever status another program left on it.
+        showCopyStatus(
+            m_db.scalar(QStringLiteral("select s.descricao from bib_exemplar e, "
+                                       "bib_situacaoexemplar s where "
+                                       "s.CodigoSituacaoExemplar=case when exists (select 1 from "
+                                       "bib_retirada r where r.CodigoTombo=e.CodigoTombo and "
+                                       "r.DataDevolucao is null) then 2 else "
+                                       "e.CodigoSituacaoExemplar end and "
+                                       "e.CodigoTombo=:CodigoTombo"),
+                        {{QStringLiteral("CodigoTombo"), copy.CodigoTombo}})
+                .toString());
         return false;
     }
     m_visit.newLoans.prepend(row);

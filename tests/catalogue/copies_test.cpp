@@ -566,8 +566,100 @@ TEST_F(CopiesTest, TheStatusHistoryRecordsEventsAndRefusesWrittenOffCopies) {
     EXPECT_FALSE(history().mayAdd(30));
     EXPECT_EQ(prompts().shownTexts(), QStringList{"Exemplar já foi Baixado!"});
 
-    history().remove(entries.at(0).CodigoHistorico);
+    // Deleting an entry that did not write the copy off leaves it written off.
+    EXPECT_TRUE(history().remove(30, entries.at(0).CodigoHistorico));
     EXPECT_EQ(history().entries(book, 1).size(), 2);
+    EXPECT_EQ(status(30), 6);
+}
+
+// A copy lent or reserved belongs to the desk: the history starts no entry for it and saves none
+// that would change its status, also when the loan came after the entry was started.
+TEST_F(CopiesTest, TheHistoryLeavesTheStatusOfALentOrReservedCopyAlone) {
+    importCopy(40, book, 1, 2); // lent, as the desk marks it
+    importCopy(41, book, 2);    // shown available, with an open loan another program recorded
+    importCopy(42, book, 3);    // available and reserved
+    importCopy(43, book, 4);
+    const QDateTime morning(today, QTime(9, 0));
+    for (const auto& [loan, tombo, exemplar] : {std::tuple{1, 40, 1}, {2, 41, 2}})
+        m_db->execute("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                      "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada) values "
+                      "(:r, 1, :e, :t, 5, 1, :d)",
+                      {{"r", loan}, {"e", exemplar}, {"t", tombo}, {"d", morning}});
+    m_db->execute("insert into bib_reserva (CodigoReserva, DataReserva, CodigoTipoUsuario, "
+                  "CodigoUsuario, CodigoTombo, CodigoTitulo) values (1, :d, 1, 6, 42, 1)",
+                  {{"d", morning}});
+    const QString lent =
+        "Exemplar emprestado: sua situação só pode ser alterada depois da devolução.";
+    const QString reserved = "Exemplar reservado: sua situação só pode ser alterada depois que "
+                             "as reservas forem atendidas ou excluídas.";
+    const struct {
+        int tombo;
+        int recorded;
+        QString refusal;
+    } cases[] = {{40, 1, lent}, {41, 6, lent}, {42, 6, reserved}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tombo);
+        const int before = status(c.tombo);
+        prompts().clearShown();
+        EXPECT_FALSE(history().mayAdd(c.tombo));
+        CopyHistoryEntry entry;
+        entry.Data = today;
+        entry.CodigoSituacaoExemplar = c.recorded;
+        EXPECT_FALSE(history().save(c.tombo, entry));
+        EXPECT_EQ(prompts().shownTexts(), (QStringList{c.refusal, c.refusal}));
+        EXPECT_EQ(status(c.tombo), before);
+    }
+    EXPECT_EQ(count("select count(*) from bib_exemplarhistorico"), 0);
+
+    // Lent by another desk between the start of the entry and its save.
+    prompts().clearShown();
+    ASSERT_TRUE(history().mayAdd(43));
+    auto other = openOtherWorkstation();
+    other->execute("update bib_exemplar set CodigoSituacaoExemplar = 2 where CodigoTombo = 43");
+    other->execute("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                   "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada) values "
+                   "(3, 1, 4, 43, 5, 1, :d)",
+                   {{"d", morning}});
+    CopyHistoryEntry lost;
+    lost.Data = today;
+    lost.CodigoSituacaoExemplar = 5;
+    EXPECT_FALSE(history().save(43, lost));
+    EXPECT_EQ(prompts().shownTexts(), QStringList{lent});
+    EXPECT_EQ(status(43), 2);
+    EXPECT_TRUE(history().entries(book, 4).isEmpty());
+}
+
+// Deleting the entry that wrote a copy off gives the copy back the status it had before: that of
+// its latest entry left, or available when none is left; while another entry writes it off too,
+// it stays written off.
+TEST_F(CopiesTest, DeletingTheWriteOffGivesTheCopyItsStatusBack) {
+    importCopy(50, book, 1);
+    importCopy(51, book, 2);
+    const auto record = [this](int tombo, int recorded) {
+        CopyHistoryEntry entry;
+        entry.Data = today;
+        entry.CodigoSituacaoExemplar = recorded;
+        EXPECT_TRUE(history().save(tombo, entry));
+        return entry.CodigoHistorico;
+    };
+    record(50, 4);
+    const int writeOff = record(50, 6);
+    EXPECT_EQ(status(50), 6);
+    EXPECT_TRUE(history().remove(50, writeOff));
+    EXPECT_EQ(status(50), 4);
+    EXPECT_FALSE(history().remove(50, writeOff)) << "already gone";
+    EXPECT_EQ(status(50), 4);
+
+    const int first = record(51, 6);
+    // A second write-off another program filed.
+    m_db->execute("insert into bib_exemplarhistorico (codigotitulo, codigoexemplar, Data, "
+                  "CodigoSituacaoExemplar) values (1, 2, :d, 6)",
+                  {{"d", today}});
+    EXPECT_TRUE(history().remove(51, first));
+    EXPECT_EQ(status(51), 6);
+    EXPECT_TRUE(history().remove(51, history().entries(book, 2).first().CodigoHistorico));
+    EXPECT_EQ(status(51), 1);
+    EXPECT_TRUE(history().mayAdd(51));
 }
 
 // Deleting a copy takes its status history and subjects along, and leaves those of another copy

@@ -189,7 +189,8 @@ TEST_F(CopyPageTest, ACopyChangedAtAnotherDeskIsNotOverwritten) {
 }
 
 // "Replicar" adds a copy like the current one and stays on it; a history entry writing the copy
-// off shows the stored status, and the written-off copy takes no further entry.
+// off shows the stored status, the written-off copy takes no further entry, and deleting the
+// write-off makes it available again.
 TEST_F(CopyPageTest, ReplicatingAndWritingOffThroughTheHistory) {
     const int first = storedCopy(m_book);
     page().setTitle(m_book);
@@ -219,6 +220,14 @@ TEST_F(CopyPageTest, ReplicatingAndWritingOffThroughTheHistory) {
     EXPECT_EQ(prompts().shownTexts(), QStringList{"Exemplar já foi Baixado!"});
     EXPECT_FALSE(enabled("confirm", "historyNavigator"));
     EXPECT_EQ(history->rowCount(), 1);
+
+    // The write-off deleted, the copy is available again.
+    prompts().queueAnswer(true);
+    press("delete", "historyNavigator");
+    EXPECT_EQ(history->rowCount(), 0);
+    EXPECT_EQ(stored("CodigoSituacaoExemplar", first).toInt(), 1);
+    EXPECT_EQ(box("situacao")->text(), "Disponivel");
+    EXPECT_EQ(grid()->model()->index(0, 0).data(Qt::UserRole).toInt(), 1);
 }
 
 // Deleting asks first, and keeps a copy that is lent.

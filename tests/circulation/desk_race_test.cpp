@@ -74,18 +74,24 @@ TEST_F(LoanDeskRace, ACopyMarkedLostMeanwhileIsNotLent) {
     EXPECT_EQ(copyStatus(1001), 5);
 }
 
-// A copy that shows as available although an open loan of it is recorded is never lent twice:
-// the desk shows the copy's status instead of a database error.
+// A copy that shows as available although an open loan of it is recorded is never lent twice,
+// also on a database without the one-open-loan index: the desk says the copy is on loan.
 TEST_F(LoanDeskRace, AnOpenLoanIsNeverDoubledEvenWhenTheCopyShowsAvailable) {
     lend(1001, 2, teacher, {2024, 3, 11}, {2024, 3, 26}, teacherTerm);
     m_db->execute("update bib_exemplar set CodigoSituacaoExemplar = 1 where CodigoTombo = 1001");
-    auto desk = openDesk(1, studentFined);
-    takeShown();
-    EXPECT_EQ(desk->addCopy("1001").result, CopyEntry::Result::Refused);
-    EXPECT_EQ(takeShown(), QStringList{"- Situação do Exemplar -|Exemplar Disponivel!\rVerifique "
-                                       "os detalhes no cadastro de Títulos/Exemplares."});
-    EXPECT_EQ(openLoansOf(1001), 1);
-    EXPECT_EQ(count("select count(*) from BIB_Emprestimo"), 0);
-    EXPECT_EQ(copyStatus(1001), 1);
-    EXPECT_TRUE(desk->newLoans().isEmpty());
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "with the index" : "without the index");
+        if (!indexed)
+            m_db->execute("drop index ux_retirada_aberta");
+        auto desk = openDesk(1, studentFined);
+        takeShown();
+        EXPECT_EQ(desk->addCopy("1001").result, CopyEntry::Result::Refused);
+        EXPECT_EQ(takeShown(),
+                  QStringList{"- Situação do Exemplar -|Exemplar Emprestado!\rVerifique "
+                              "os detalhes no cadastro de Títulos/Exemplares."});
+        EXPECT_EQ(openLoansOf(1001), 1);
+        EXPECT_EQ(count("select count(*) from BIB_Emprestimo"), 0);
+        EXPECT_EQ(copyStatus(1001), 1);
+        EXPECT_TRUE(desk->newLoans().isEmpty());
+    }
 }

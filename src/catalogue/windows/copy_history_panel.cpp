@@ -216,7 +216,7 @@ void CopyHistoryPanel::deleteEntry() {
                                   QStringLiteral("Pergunta")))
         return;
     const int codigoHistorico = m_model->entries().at(row).CodigoHistorico;
-    guarded(m_session, [&] { CopyHistory(m_session).remove(codigoHistorico); });
+    guarded(m_session, [&] { CopyHistory(m_session).remove(m_tombo, codigoHistorico); });
     reload(row);
     emit historyChanged();
 }
