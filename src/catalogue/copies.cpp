@@ -7,6 +7,7 @@
 #include "data/dialect.h"
 
 #include <QSqlRecord>
+#include <QStringList>
 #include <tuple>
 
 namespace nuvo {
@@ -277,19 +278,20 @@ CopySaveOutcome Copies::update(const CopyRecord& copy, const std::optional<CopyR
                 onlyOwner,
             renumbering);
     }
+    // Only what the operator changed is written: a column nobody changed keeps what it holds,
+    // in whatever form another program stored it.
     Params params = editedColumns(copy);
-    params.insert(tombo);
-    m_db.execute(QStringLiteral("update bib_exemplar set CodigoExemplar = :CodigoExemplar, "
-                                "Descricao = :Descricao, ISSN_ISBN = :ISSN_ISBN, "
-                                "DataRegistro = :DataRegistro, CodigoLocalizacao = "
-                                ":CodigoLocalizacao, CodigoOrigem = :CodigoOrigem, "
-                                "TipoEmprestimo = :TipoEmprestimo, Volume = :Volume, "
-                                "Paginacao = :Paginacao, Moeda = :Moeda, ValorPago = :ValorPago, "
-                                "Fornecedor = :Fornecedor, Observacao = :Observacao, "
-                                "madic = :madic, madic_CodigoTombo = :madic_CodigoTombo, "
-                                "madic_tipo = :madic_tipo, madic_obs = :madic_obs\n"
-                                "where CodigoTombo = :CodigoTombo"),
-                 params);
+    const Params before = asRead ? editedColumns(*asRead) : Params();
+    QStringList changes;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        if (!asRead || it.value() != before.value(it.key()))
+            changes << QStringLiteral("%1 = :%1").arg(it.key());
+    if (!changes.isEmpty()) {
+        params.insert(tombo);
+        m_db.execute(QStringLiteral("update bib_exemplar set %1 where CodigoTombo = :CodigoTombo")
+                         .arg(changes.join(QStringLiteral(", "))),
+                     params);
+    }
     transaction.commit();
     return {true, std::nullopt};
 }

@@ -110,8 +110,9 @@ public:
     // Saves the copy after the checks. A new copy gets its accession and copy numbers and the
     // title's key here, written back into `copy`. A stored copy keeps its status: only the loan
     // desk and the status history change it. A copy renumbered within its title takes its status
-    // history and subjects along. `asRead`, the stored copy as its editing started: when another
-    // desk has changed what the boxes edit since then, nothing is written over it.
+    // history and subjects along. `asRead`, the stored copy as its editing started: only what
+    // differs from it is written, and when another desk has changed what the boxes edit since
+    // then, nothing is written over it.
     CopySaveOutcome save(CopyRecord& copy, const std::optional<CopyRecord>& asRead = std::nullopt);
 
     // Deletes the stored copy with its status history and subjects. Refused, with the reason,

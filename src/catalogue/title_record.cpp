@@ -69,13 +69,14 @@ bool isChosen(const QVariant& value) {
 }
 
 // "column = :p"; for an empty text, a stored null or empty text (whatever the backend kept for an
-// empty box); for a code not chosen, a stored null.
+// empty box); for a code not chosen, a stored null or a code of 0 or less (which other programs
+// store for none, and which reads as none).
 QString storedAs(const QString& column, const QString& name, const QVariant& value,
                  Params& params) {
     if (value.isNull() && value.typeId() == QMetaType::QString)
         return QStringLiteral("(%1 is null or %1 = '')").arg(column);
     if (value.isNull())
-        return column + QStringLiteral(" is null");
+        return QStringLiteral("(%1 is null or %1 <= 0)").arg(column);
     params.insert(name, value);
     return QStringLiteral("%1 = :%2").arg(column, name);
 }
@@ -169,14 +170,16 @@ std::optional<TitleRefusal> TitleRecords::save(TitleRecord& title,
         return std::nullopt;
     }
 
+    // Only what differs from the title as read is written: a column nobody changed keeps what it
+    // holds, in whatever form another program stored it.
     QStringList changes{QStringLiteral("TituloFiltrado = :TituloFiltrado")};
-    for (const QString& column : columns)
-        changes << QStringLiteral("%1 = :%1").arg(column);
     QStringList where{QStringLiteral("CodigoTitulo = :CodigoTitulo")};
     params.insert(QStringLiteral("CodigoTitulo"), title.CodigoTitulo.toInt());
-    if (stored) {
-        const QVariantList before = valuesOf(*stored);
-        for (int i = 0; i < columns.size(); ++i)
+    const QVariantList before = stored ? valuesOf(*stored) : QVariantList();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!stored || values.at(i) != before.at(i))
+            changes << QStringLiteral("%1 = :%1").arg(columns.at(i));
+        if (stored)
             where << storedAs(columns.at(i), QStringLiteral("o%1").arg(i), before.at(i), params);
     }
     const int changed = db.execute(

@@ -55,11 +55,11 @@ public:
     static std::optional<TitleRefusal> check(const TitleRecord& title);
 
     // Stores the title: a new one gets its key (highest plus one), its number when it has none
-    // and its search-ready text; an existing one is rewritten with a fresh search-ready text,
-    // only as `stored` (the title as it was read) still holds, so that a change made meanwhile at
-    // another workstation is never overwritten. Returns the refusal, already shown, when the title
-    // was not stored; `title` then keeps what was typed. After a store `title` holds the stored
-    // key and number.
+    // and its search-ready text; an existing one gets a fresh search-ready text and the columns
+    // that differ from `stored` (the title as it was read), only as `stored` still holds, so that
+    // a change made meanwhile at another workstation is never overwritten. Returns the refusal,
+    // already shown, when the title was not stored; `title` then keeps what was typed. After a
+    // store `title` holds the stored key and number.
     std::optional<TitleRefusal> save(TitleRecord& title, const std::optional<TitleRecord>& stored);
 
     // Deletes the title with its lists, its copies and their subjects and history, in one

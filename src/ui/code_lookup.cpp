@@ -2,6 +2,13 @@
 
 namespace nuvo {
 
+namespace {
+
+// Marks the line of a code kept although the list does not hold it.
+constexpr int keptRole = Qt::UserRole + 1;
+
+} // namespace
+
 CodeLookup::CodeLookup(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(15);
@@ -24,8 +31,27 @@ QVariant CodeLookup::code() const {
 }
 
 void CodeLookup::setCode(const QVariant& value) {
-    const int at = value.isNull() ? -1 : findData(value.toInt());
-    setCurrentIndex(at < 0 ? 0 : at);
+    dropKeptCode();
+    int at = value.isNull() ? 0 : findData(value.toInt());
+    if (at < 0) {
+        addItem(QStringLiteral("código %1 (não listado)").arg(value.toInt()), value.toInt());
+        at = count() - 1;
+        setItemData(at, true, keptRole);
+    }
+    setCurrentIndex(at);
+}
+
+bool CodeLookup::lists(const QVariant& value) const {
+    if (value.isNull())
+        return true;
+    const int at = findData(value.toInt());
+    return at >= 0 && !itemData(at, keptRole).toBool();
+}
+
+void CodeLookup::dropKeptCode() {
+    for (int at = count() - 1; at > 0; --at)
+        if (itemData(at, keptRole).toBool())
+            removeItem(at);
 }
 
 } // namespace nuvo

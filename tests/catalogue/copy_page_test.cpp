@@ -305,3 +305,25 @@ TEST_F(CopyPageTest, ShowingAnAddedPageFirstStoresTheCopyBeingInserted) {
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(page().storeCurrentCopy());
 }
+
+// A copy is saved whatever codes its lists could not show: a location added at another desk since
+// the page read its lists shows by its name, a material type no list holds by its number, and
+// only what the operator changed is written.
+TEST_F(CopyPageTest, ASavedCopyKeepsTheCodesItsListsDidNotShow) {
+    const int tombo = storedCopy(m_book);
+    page().setTitle(m_book);
+    entry("bib_localizacao", "CodigoLocalizacao", "Descricao", 3, "SALA DE LEITURA");
+    m_db->execute("update bib_exemplar set CodigoLocalizacao = 3, madic = 1, madic_tipo = 9, "
+                  "Fornecedor = 'LIVRARIA ' where CodigoTombo = :t",
+                  {{"t", tombo}});
+    press("edit");
+    EXPECT_EQ(box<QComboBox>("CodigoLocalizacao")->currentText(), "SALA DE LEITURA");
+    EXPECT_EQ(box<QComboBox>("madic_tipo")->currentText(), "código 9 (não listado)");
+    box("Descricao")->setText("CAPA DURA");
+    press("confirm");
+    EXPECT_FALSE(page().hasPending()) << prompts().lastText().toStdString();
+    EXPECT_EQ(stored("Descricao", tombo).toString(), "CAPA DURA");
+    EXPECT_EQ(stored("CodigoLocalizacao", tombo).toInt(), 3);
+    EXPECT_EQ(stored("madic_tipo", tombo).toInt(), 9);
+    EXPECT_EQ(stored("Fornecedor", tombo).toString(), "LIVRARIA ");
+}

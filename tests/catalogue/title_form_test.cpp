@@ -105,3 +105,34 @@ TEST_F(TitleFormTest, AListOpenedFromItsButtonFillsTheDropDown) {
     EXPECT_EQ(form.title().CodigoIdiomaOrigem.toInt(), 3);
     EXPECT_TRUE(form.title().CodigoIdiomaAtual.isNull());
 }
+
+// A code the drop-downs did not hold when they were read (an entry added at another desk since)
+// is shown by its name, a code no list holds by its number; what the operator did not touch comes
+// back as it was read, and what the operator chooses is taken.
+TEST_F(TitleFormTest, CodesTheListsLackAndUntouchedFieldsComeBackAsRead) {
+    TitleForm form(session(), m_codes);
+    m_db->execute("insert into bib_colecao (CodigoColecao, Descricao, DescricaoFiltrada) "
+                  "values (5, 'Para Gostar de Ler', 'PARA GOSTAR DE LER')");
+    TitleRecord stored = describedTitle("A Ilha Perdida");
+    stored.CodigoTitulo = 1;
+    stored.NumeroTitulo = 1;
+    stored.CodigoColecao = 5;
+    stored.CodigoIdiomaOrigem = 9; // no such language
+    stored.Cutter = "D758i ";      // blanks the box would trim
+    form.showTitle(stored, false);
+    auto* collection = byName<QComboBox>(&form, "CodigoColecao");
+    auto* source = byName<QComboBox>(&form, "CodigoIdiomaOrigem");
+    EXPECT_EQ(collection->currentText(), "Para Gostar de Ler");
+    EXPECT_EQ(source->currentText(), "código 9 (não listado)");
+    EXPECT_FALSE(form.changed());
+    EXPECT_EQ(form.title(), stored);
+
+    byName<QLineEdit>(&form, "Volume")->setText("3");
+    TitleRecord edited = stored;
+    edited.Volume = "3";
+    EXPECT_TRUE(form.changed());
+    EXPECT_EQ(form.title(), edited);
+
+    source->setCurrentIndex(source->findText("Inglês"));
+    EXPECT_EQ(form.title().CodigoIdiomaOrigem.toInt(), 2);
+}

@@ -109,6 +109,26 @@ TEST_F(TitleRecordTest, AnEditNeverOverwritesAChangeMadeElsewhere) {
     EXPECT_TRUE(column("Notas", 1).isNull());
 }
 
+// Only what differs from the title as read is written: a code of 0 that another program stored
+// for none reads as none, does not stop the title from being saved, and stays as stored.
+TEST_F(TitleRecordTest, AnEditWritesOnlyWhatChangedAndAcceptsACodeOfZero) {
+    TitleRecords titles(session());
+    TitleRecord t = complete("O Ateneu");
+    ASSERT_EQ(titles.save(t, std::nullopt), std::nullopt);
+    m_db->execute("update bib_titulo set CodigoColecao = 0, Volume = '2 ' where CodigoTitulo = 1");
+    const std::optional<TitleRecord> read = titles.read(1);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->CodigoColecao.isNull());
+    TitleRecord edited = *read;
+    edited.Cutter = "P784a";
+    EXPECT_EQ(titles.save(edited, read), std::nullopt);
+    EXPECT_TRUE(prompts().shown().isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(column("Cutter", 1).toString(), "P784a");
+    EXPECT_EQ(column("CodigoColecao", 1).toInt(), 0);
+    EXPECT_FALSE(column("CodigoColecao", 1).isNull());
+    EXPECT_EQ(column("Volume", 1).toString(), "2 ");
+}
+
 // A title goes with its lists, copies and their history, unless a copy is lent or reserved.
 TEST_F(TitleRecordTest, DeletingATitleTakesItsRowsAndIsRefusedWhileACopyIsOut) {
     TitleRecords titles(session());

@@ -9,6 +9,7 @@
 #include "ui/code_lookup.h"
 #include "ui/list_navigator.h"
 #include "ui/text_boxes.h"
+#include "ui/untouched_fields.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -288,6 +289,16 @@ void CopyPage::updateState() {
 }
 
 void CopyPage::showCopy(const CopyRecord& c) {
+    // A code chosen at another desk since the lists were read: the lists are read again.
+    const std::pair<CodeLookup*, std::optional<int>> codes[] = {{m_location, c.CodigoLocalizacao},
+                                                                {m_origin, c.CodigoOrigem},
+                                                                {m_materialType, c.madic_tipo}};
+    for (const auto& [lookup, code] : codes) {
+        if (!lookup->lists(codeOrNull(code))) {
+            reloadLookups();
+            break;
+        }
+    }
     m_tombo->setText(numberText(c.CodigoTombo));
     m_issn->setText(c.ISSN_ISBN);
     m_registered->setText(dayText(c.DataRegistro));
@@ -310,6 +321,17 @@ void CopyPage::showCopy(const CopyRecord& c) {
 }
 
 CopyRecord CopyPage::copyInBoxes() const {
+    CopyRecord c = boxes();
+    using C = CopyRecord;
+    keepUntouchedFields(c, m_untouched, m_pending, &C::ISSN_ISBN, &C::DataRegistro,
+                        &C::CodigoExemplar, &C::CodigoLocalizacao, &C::CodigoOrigem,
+                        &C::TipoEmprestimo, &C::Descricao, &C::Volume, &C::Paginacao, &C::Moeda,
+                        &C::ValorPago, &C::Fornecedor, &C::Observacao, &C::madic,
+                        &C::madic_CodigoTombo, &C::madic_tipo, &C::madic_obs);
+    return c;
+}
+
+CopyRecord CopyPage::boxes() const {
     CopyRecord c = m_pending;
     c.ISSN_ISBN = m_issn->text().trimmed();
     c.DataRegistro = dayFromText(m_registered->text());
@@ -377,6 +399,7 @@ void CopyPage::insertCopy() {
     m_pending = Copies(m_session).newCopy(m_titulo);
     m_mode = Mode::Inserting;
     showCopy(m_pending);
+    m_untouched = boxes();
     m_history->setCopy(0, 0, 0);
     announceCurrentCopy();
     updateState();
@@ -399,6 +422,7 @@ void CopyPage::editCopy() {
     m_pending = *stored;
     m_mode = Mode::Editing;
     showCopy(m_pending);
+    m_untouched = boxes();
     announceCurrentCopy();
     updateState();
     focusFirstBox();

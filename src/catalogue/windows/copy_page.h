@@ -75,7 +75,11 @@ private:
     // Enables what the page's state allows.
     void updateState();
     void showCopy(const CopyRecord& copy);
+    // The copy being inserted or edited with what the operator changed in the boxes; every
+    // field the operator did not touch stays as it was read.
     CopyRecord copyInBoxes() const;
+    // The copy being inserted or edited with every box's value over it.
+    CopyRecord boxes() const;
     void focusBox(CopyField field);
     void announceCurrentCopy();
     void detailPageChanged(int index);
@@ -83,8 +87,10 @@ private:
     Session& m_session;
     int m_titulo = 0;
     Mode m_mode = Mode::Browsing;
-    // The copy being inserted or edited, as it started.
+    // The copy being inserted or edited, as it started, and what the boxes gave right after it
+    // was shown.
     CopyRecord m_pending;
+    CopyRecord m_untouched;
     bool m_historyPending = false;
     std::pair<int, int> m_announced{0, 0};
     QList<QWidget*> m_savingPages;

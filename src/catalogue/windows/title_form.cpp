@@ -7,6 +7,7 @@
 #include "core/guarded.h"
 #include "core/session.h"
 #include "ui/code_lookup.h"
+#include "ui/untouched_fields.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -207,6 +208,18 @@ void TitleForm::reloadLookups() {
 void TitleForm::showTitle(const TitleRecord& t, bool inserting) {
     m_shown = t;
     m_inserting = inserting;
+    // A code chosen at another desk since the lists were read: the lists are read again.
+    const std::pair<CodeLookup*, QVariant> codes[] = {{m_type, t.CodigoTipoTitulo},
+                                                      {m_area, t.CodigoArea},
+                                                      {m_collection, t.CodigoColecao},
+                                                      {m_currentLanguage, t.CodigoIdiomaAtual},
+                                                      {m_sourceLanguage, t.CodigoIdiomaOrigem}};
+    for (const auto& [lookup, code] : codes) {
+        if (!lookup->lists(code)) {
+            reloadLookups();
+            break;
+        }
+    }
     m_key->setText(t.CodigoTitulo.isNull() ? QString() : t.CodigoTitulo.toString());
     m_number->setText(t.NumeroTitulo.isNull() ? QString() : t.NumeroTitulo.toString());
     m_type->setCode(t.CodigoTipoTitulo);
@@ -226,14 +239,27 @@ void TitleForm::showTitle(const TitleRecord& t, bool inserting) {
     m_physical->setText(t.DescricaoFisica);
     m_notes->setPlainText(t.Notas);
     m_remarks->setPlainText(t.Observacao);
-    m_untouched = title();
+    m_untouched = inBoxes();
 }
 
 bool TitleForm::changed() const {
-    return !(title() == m_untouched);
+    return !(inBoxes() == m_untouched);
 }
 
 TitleRecord TitleForm::title() const {
+    TitleRecord t = inBoxes();
+    if (!m_shown.isNew()) {
+        using T = TitleRecord;
+        keepUntouchedFields(t, m_untouched, m_shown, &T::CodigoTipoTitulo, &T::CodigoArea,
+                            &T::CodigoColecao, &T::CodigoIdiomaAtual, &T::CodigoIdiomaOrigem);
+        keepUntouchedFields(t, m_untouched, m_shown, &T::Titulo, &T::TituloOriginal, &T::Cutter,
+                            &T::cor1, &T::cor2, &T::Volume, &T::AnoEdicao, &T::NumeroEdicao,
+                            &T::DescricaoFisica, &T::Notas, &T::Observacao);
+    }
+    return t;
+}
+
+TitleRecord TitleForm::inBoxes() const {
     TitleRecord t = m_shown;
     t.CodigoTipoTitulo = chosenOrNull(m_type->code());
     t.Titulo = m_titulo->text().trimmed();

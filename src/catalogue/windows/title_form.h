@@ -28,7 +28,8 @@ public:
     void reloadLookups();
     // Shows a title; the material type can be chosen only while the title is being inserted.
     void showTitle(const TitleRecord& title, bool inserting);
-    // The title as the boxes hold it, on top of the one shown (key and number included).
+    // The title shown with what the operator changed in the boxes (key and number included);
+    // a stored title keeps, as it was read, every field the operator did not touch.
     TitleRecord title() const;
     // Something was typed or chosen since the title was shown.
     bool changed() const;
@@ -40,6 +41,8 @@ public:
     void nextDetailPage();
 
 private:
+    // The title shown with every box's value over it.
+    TitleRecord inBoxes() const;
     QWidget* lookupRow(CodeLookup* lookup, QToolButton* button);
     // A list opened to choose from, its drop-down re-read and set to the code handed back.
     void pickInto(CodeLookup* lookup, const std::function<std::optional<int>()>& pick);
