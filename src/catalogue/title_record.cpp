@@ -222,6 +222,21 @@ bool TitleRecords::remove(int codigoTitulo) {
             QStringLiteral("Alerta"), MessageIcon::Warning);
         return false;
     }
+    // A loan with a fine to pay stays tied to its title: the fines window lists the fine by it,
+    // and the desk keeps counting it against the patron. Amounts compare in whole cents.
+    const int fined = db.scalar(QStringLiteral("select count(*) from bib_retirada where "
+                                               "CodigoTitulo = :k and round(ValorMulta * 100) > "
+                                               "round((ValorPago + ValorDesconto) * 100)"),
+                                key)
+                          .toInt();
+    if (fined > 0) {
+        transaction.commit();
+        m_session.prompter().show(
+            QStringLiteral("Este título não pode ser excluído: %1 empréstimo(s) com multa a pagar.")
+                .arg(fined),
+            QStringLiteral("Alerta"), MessageIcon::Warning);
+        return false;
+    }
     QSqlQuery q = db.exec(
         QStringLiteral("select NumeroTitulo, Titulo from bib_titulo where CodigoTitulo = :k"), key);
     if (!q.next())

@@ -64,7 +64,7 @@ public:
 
     // Deletes the title with its lists, its copies and their subjects and history, in one
     // transaction, and logs it. Refused, with a message, while one of its copies is lent or
-    // reserved. True when the title was deleted.
+    // reserved, or while a loan of it has a fine to pay. True when the title was deleted.
     bool remove(int codigoTitulo);
 
 private:

@@ -50,7 +50,8 @@ FineRow fineRow(const QSqlRecord& r) {
 }
 
 // The fine columns of one loan. Money compares in whole cents: the embedded database keeps it
-// as binary fractions.
+// as binary fractions. A fine whose title is gone (deleted by another program) is still listed
+// and paid: the desk counts it against the patron all the same.
 const QString rowColumns = QStringLiteral("select\n"
                                           "CodigoTombo,\n"
                                           "t.Titulo,\n"
@@ -65,9 +66,9 @@ const QString rowColumns = QStringLiteral("select\n"
                                           "bib_retirada.Observacao,\n"
                                           "UMulta, meio_pag\n"
                                           "\n"
-                                          "from bib_retirada, bib_titulo t\n"
-                                          "where\n"
-                                          "t.CodigoTitulo=bib_retirada.CodigoTitulo and\n");
+                                          "from bib_retirada left join bib_titulo t on\n"
+                                          "t.CodigoTitulo=bib_retirada.CodigoTitulo\n"
+                                          "where\n");
 
 // The row still stands as this desk last saw it. The day of payment compares as a day, whatever
 // time of day another program stored with it.

@@ -129,7 +129,8 @@ TEST_F(TitleRecordTest, AnEditWritesOnlyWhatChangedAndAcceptsACodeOfZero) {
     EXPECT_EQ(column("Volume", 1).toString(), "2 ");
 }
 
-// A title goes with its lists, copies and their history, unless a copy is lent or reserved.
+// A title goes with its lists, copies and their history, unless a copy is lent or reserved or a
+// loan of one of them still has a fine to pay: the fines window and the desk must find it.
 TEST_F(TitleRecordTest, DeletingATitleTakesItsRowsAndIsRefusedWhileACopyIsOut) {
     TitleRecords titles(session());
     TitleRecord t = complete("Vidas Secas");
@@ -161,6 +162,12 @@ TEST_F(TitleRecordTest, DeletingATitleTakesItsRowsAndIsRefusedWhileACopyIsOut) {
     EXPECT_EQ(count("bib_exemplar"), 2);
 
     m_db->execute("delete from bib_reserva");
+    m_db->execute("update bib_retirada set ValorMulta = 1.5");
+    EXPECT_FALSE(titles.remove(1));
+    EXPECT_EQ(prompts().lastText(), "Este título não pode ser excluído: 1 empréstimo(s) com multa "
+                                    "a pagar.");
+    EXPECT_EQ(count("bib_titulo"), 2);
+    m_db->execute("update bib_retirada set ValorPago = 1, ValorDesconto = 0.5");
     EXPECT_TRUE(titles.remove(1));
     EXPECT_EQ(count("bib_titulo"), 1);
     for (const char* table :

@@ -367,3 +367,22 @@ TEST_F(TitleWindowTest, TheCopiesTabStoresANewTitleFirst) {
     EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
     EXPECT_EQ(titles()->model()->rowCount(), 1);
 }
+
+// A title is not deleted while a loan of it has a fine to pay: the fines window lists the fine by
+// its title, and the desk counts it against the patron.
+TEST_F(TitleWindowTest, ATitleWithAFineToPayIsNotDeleted) {
+    storedTitle("Sagarana");
+    m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar) "
+                  "values (10, 1, 1)");
+    m_db->execute("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                  "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada, DataDevolucao, "
+                  "ValorMulta) values (1, 1, 1, 10, 5, 1, :a, :b, 2)",
+                  {{"a", QDate(2026, 12, 1)}, {"b", QDate(2026, 12, 10)}});
+    searchFor(1, "sagarana");
+    prompts().queueAnswer(true);
+    window().remove();
+    EXPECT_EQ(prompts().lastText(),
+              "Este título não pode ser excluído: 1 empréstimo(s) com multa a pagar.");
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
+    EXPECT_EQ(titles()->model()->rowCount(), 1);
+}

@@ -153,6 +153,21 @@ TEST_F(FinesWindowTest, ANoteTypedInTheGridSettlesItsRowWhenLeft) {
     EXPECT_FALSE(window().isVisible());
 }
 
+// A fine whose title another program deleted is still listed and paid: the desk goes on counting
+// it against the patron.
+TEST_F(FinesWindowTest, AFineWhoseTitleIsGoneIsListedAndPaid) {
+    m_db->execute("delete from bib_titulo where CodigoTitulo = 101");
+    m_window = std::make_unique<FinesWindow>(session(), [](const PixChargeRequest&) {});
+    ASSERT_TRUE(m_window->start());
+    m_window->setPatron(1, "501");
+    ASSERT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(grid()->model()->index(1, 0).data().toInt(), 1011);
+    EXPECT_EQ(grid()->model()->index(1, 1).data().toString(), "");
+    grid()->setCurrentIndex(grid()->model()->index(1, 0));
+    click(&window(), "settle");
+    EXPECT_EQ(fineColumns(m_iracema), "30|0|13/03/2024|MARIA|Dinheiro|NULL");
+}
+
 // --- At the loan desk -------------------------------------------------------------------------
 
 // ANA LÚCIA brought DOM CASMURRO back late. The desk opens the fines window for her, she pays in
