@@ -98,6 +98,8 @@ QString searchKeyOf(TitleList list) {
 
 const QString missingSubject =
     QStringLiteral("Selecione um Assunto válido ou Cancele a insersão dele!");
+const QString rowGone = QStringLiteral("Esta linha foi excluída em outra estação.\rCancele a "
+                                       "alteração para ver a lista como está gravada.");
 
 // The row's role as stored: no role is a null, not a role 0.
 QVariant storedRole(const TitleListRow& row) {
@@ -252,7 +254,13 @@ std::optional<int> TitleLists::add(TitleList list, int codigoTitulo, const Title
                              {QStringLiteral("etal"), row.etal ? 1 : 0}});
     if (q.next())
         return q.value(0).toInt();
+    explainMissingChoice(list, row);
+    return std::nullopt;
+}
+
+void TitleLists::explainMissingChoice(TitleList list, const TitleListRow& row) {
     // The entry or the role chosen is no longer there: the operator picks another.
+    const ListTable& t = tableOf(list);
     TitleListRow missing = row;
     if (m_db.scalar(QStringLiteral("select 1 from %1 where %2 = :entry").arg(t.authority, t.code),
                     {{QStringLiteral("entry"), row.code}})
@@ -261,7 +269,6 @@ std::optional<int> TitleLists::add(TitleList list, int codigoTitulo, const Title
     else
         missing.role = 0;
     passes(list, missing);
-    return std::nullopt;
 }
 
 bool TitleLists::change(TitleList list, const TitleListRow& row) {
@@ -279,7 +286,15 @@ bool TitleLists::change(TitleList list, const TitleListRow& row) {
                       {QStringLiteral("role"), storedRole(row)},
                       {QStringLiteral("roleCheck"), row.role},
                       {QStringLiteral("etal"), row.etal ? 1 : 0}});
-    return changed > 0;
+    if (changed > 0)
+        return true;
+    if (m_db.scalar(QStringLiteral("select 1 from %1 where contador = :contador").arg(t.table),
+                    {{QStringLiteral("contador"), row.contador}})
+            .isNull())
+        m_session.prompter().show(rowGone, QStringLiteral("Alerta"), MessageIcon::Warning);
+    else
+        explainMissingChoice(list, row);
+    return false;
 }
 
 bool TitleLists::remove(TitleList list, int contador) {
@@ -314,41 +329,73 @@ bool TitleLists::addCopySubject(int codigoTitulo, int codigoExemplar, int codigo
         return false;
     // The copy's rows have no key of their own: a subject twice would be two rows nobody can
     // tell apart.
-    return m_db.execute(
-               QStringLiteral(
-                   "insert into BIB_ExemplarAssunto (CodigoTitulo, CodigoExemplar, CodigoAssunto) "
-                   "select :CodigoTitulo, :CodigoExemplar, :CodigoAssunto "
-                   "where exists (select 1 from bib_exemplar where CodigoTitulo = :t and "
-                   "CodigoExemplar = :e) "
-                   "and exists (select 1 from bib_assunto where CodigoAssunto = :s) "
-                   "and not exists (select 1 from BIB_ExemplarAssunto where CodigoTitulo = :t and "
-                   "CodigoExemplar = :e and CodigoAssunto = :s)"),
-               {{QStringLiteral("CodigoTitulo"), codigoTitulo},
-                {QStringLiteral("CodigoExemplar"), codigoExemplar},
-                {QStringLiteral("CodigoAssunto"), codigoAssunto},
-                {QStringLiteral("t"), codigoTitulo},
-                {QStringLiteral("e"), codigoExemplar},
-                {QStringLiteral("s"), codigoAssunto}}) > 0;
+    const bool added =
+        m_db.execute(
+            QStringLiteral(
+                "insert into BIB_ExemplarAssunto (CodigoTitulo, CodigoExemplar, CodigoAssunto) "
+                "select :CodigoTitulo, :CodigoExemplar, :CodigoAssunto "
+                "where exists (select 1 from bib_exemplar where CodigoTitulo = :t and "
+                "CodigoExemplar = :e) "
+                "and exists (select 1 from bib_assunto where CodigoAssunto = :s) "
+                "and not exists (select 1 from BIB_ExemplarAssunto where CodigoTitulo = :t and "
+                "CodigoExemplar = :e and CodigoAssunto = :s)"),
+            {{QStringLiteral("CodigoTitulo"), codigoTitulo},
+             {QStringLiteral("CodigoExemplar"), codigoExemplar},
+             {QStringLiteral("CodigoAssunto"), codigoAssunto},
+             {QStringLiteral("t"), codigoTitulo},
+             {QStringLiteral("e"), codigoExemplar},
+             {QStringLiteral("s"), codigoAssunto}}) > 0;
+    if (!added)
+        explainCopySubjectRefusal(codigoTitulo, codigoExemplar, std::nullopt, codigoAssunto);
+    return added;
 }
 
 bool TitleLists::changeCopySubject(int codigoTitulo, int codigoExemplar, int from, int to) {
     if (!subjectChosen(to))
         return false;
-    return m_db.execute(
-               QStringLiteral(
-                   "update BIB_ExemplarAssunto set CodigoAssunto = :to "
-                   "where CodigoTitulo = :CodigoTitulo and CodigoExemplar = :CodigoExemplar and "
-                   "CodigoAssunto = :from "
-                   "and exists (select 1 from bib_assunto where CodigoAssunto = :s) "
-                   "and not exists (select 1 from BIB_ExemplarAssunto where CodigoTitulo = :t and "
-                   "CodigoExemplar = :e and CodigoAssunto = :s)"),
-               {{QStringLiteral("CodigoTitulo"), codigoTitulo},
-                {QStringLiteral("CodigoExemplar"), codigoExemplar},
-                {QStringLiteral("from"), from},
-                {QStringLiteral("to"), to},
-                {QStringLiteral("t"), codigoTitulo},
-                {QStringLiteral("e"), codigoExemplar},
-                {QStringLiteral("s"), to}}) > 0;
+    const bool changed =
+        m_db.execute(
+            QStringLiteral(
+                "update BIB_ExemplarAssunto set CodigoAssunto = :to "
+                "where CodigoTitulo = :CodigoTitulo and CodigoExemplar = :CodigoExemplar and "
+                "CodigoAssunto = :from "
+                "and exists (select 1 from bib_assunto where CodigoAssunto = :s) "
+                "and not exists (select 1 from BIB_ExemplarAssunto where CodigoTitulo = :t and "
+                "CodigoExemplar = :e and CodigoAssunto = :s)"),
+            {{QStringLiteral("CodigoTitulo"), codigoTitulo},
+             {QStringLiteral("CodigoExemplar"), codigoExemplar},
+             {QStringLiteral("from"), from},
+             {QStringLiteral("to"), to},
+             {QStringLiteral("t"), codigoTitulo},
+             {QStringLiteral("e"), codigoExemplar},
+             {QStringLiteral("s"), to}}) > 0;
+    if (!changed)
+        explainCopySubjectRefusal(codigoTitulo, codigoExemplar, from, to);
+    return changed;
+}
+
+void TitleLists::explainCopySubjectRefusal(int codigoTitulo, int codigoExemplar,
+                                           std::optional<int> from, int to) {
+    const Params row{{QStringLiteral("t"), codigoTitulo},
+                     {QStringLiteral("e"), codigoExemplar},
+                     {QStringLiteral("s"), to},
+                     {QStringLiteral("from"), from.value_or(0)}};
+    const auto found = [&](const char* sql) {
+        return !m_db.scalar(QString::fromUtf8(sql), row).isNull();
+    };
+    QString reason;
+    if (!found("select 1 from bib_assunto where CodigoAssunto = :s"))
+        reason = missingSubject;
+    else if (!found("select 1 from bib_exemplar where CodigoTitulo = :t and CodigoExemplar = :e"))
+        reason = QStringLiteral("O exemplar destes assuntos foi excluído em outra estação.");
+    else if (from && !found("select 1 from BIB_ExemplarAssunto where CodigoTitulo = :t and "
+                            "CodigoExemplar = :e and CodigoAssunto = :from"))
+        reason = rowGone;
+    else if (found("select 1 from BIB_ExemplarAssunto where CodigoTitulo = :t and "
+                   "CodigoExemplar = :e and CodigoAssunto = :s"))
+        reason = QStringLiteral("Este assunto já está neste exemplar.");
+    if (!reason.isEmpty())
+        m_session.prompter().show(reason, QStringLiteral("Alerta"), MessageIcon::Warning);
 }
 
 bool TitleLists::removeCopySubject(int codigoTitulo, int codigoExemplar, int codigoAssunto) {

@@ -67,17 +67,19 @@ public:
     // the check refused it. A responsibility row without a name has nothing to store: none,
     // without a message.
     std::optional<int> add(TitleList list, int codigoTitulo, const TitleListRow& row);
-    // Checks and stores a changed row; false when the check refused it or the row is gone.
+    // Checks and stores a changed row; false, with the reason, when the check refused it, its
+    // entry or role is gone, or the row itself was deleted meanwhile.
     bool change(TitleList list, const TitleListRow& row);
     // Removes the row; false when it was already gone.
     bool remove(TitleList list, int contador);
 
     // The subjects of one copy, in the order they were added.
     QList<CopySubjectRow> copySubjects(int codigoTitulo, int codigoExemplar);
-    // Adds a subject to the copy; false when refused (no subject chosen, no such subject or copy)
-    // or when the copy already has it.
+    // Adds a subject to the copy; false, with the reason, when refused (no subject chosen, no
+    // such subject or copy) or when the copy already has it.
     bool addCopySubject(int codigoTitulo, int codigoExemplar, int codigoAssunto);
-    // Replaces one of the copy's subjects by another; false when refused or the row is gone.
+    // Replaces one of the copy's subjects by another; false, with the reason, when refused, when
+    // the copy already has the new one, or when the row is gone.
     bool changeCopySubject(int codigoTitulo, int codigoExemplar, int from, int to);
     bool removeCopySubject(int codigoTitulo, int codigoExemplar, int codigoAssunto);
 
@@ -87,7 +89,12 @@ public:
 
 private:
     bool passes(TitleList list, const TitleListRow& row);
+    // Says which of the row's entry and role is gone.
+    void explainMissingChoice(TitleList list, const TitleListRow& row);
     bool subjectChosen(int codigoAssunto);
+    // Says why a copy's subject row was not stored (`from`: the subject it replaces).
+    void explainCopySubjectRefusal(int codigoTitulo, int codigoExemplar, std::optional<int> from,
+                                   int to);
 
     Session& m_session;
     Database& m_db;

@@ -1,4 +1,3 @@
-#include "catalogue/last_confirmed_codes.h"
 #include "catalogue/windows/authority_window.h"
 #include "common/text_routines.h"
 #include "support/find_by_name.h"
@@ -156,7 +155,7 @@ const QList<Member>& members() {
 class AuthorityWindowTest : public test::SessionTest {
 protected:
     std::unique_ptr<AuthorityWindow> openList(Authority authority) {
-        return std::make_unique<AuthorityWindow>(session(), m_codes, authority);
+        return std::make_unique<AuthorityWindow>(session(), authority);
     }
 
     // Typed into a box of the edit page, key by key, as the operator types.
@@ -212,13 +211,11 @@ protected:
                                      QString::fromLatin1(m.key)),
                             {{"k", key}});
     }
-
-    LastConfirmedCodes m_codes;
 };
 
 // Each list, through its own window: a new entry gets the next key and its search-ready copy, an
-// edit rewrites both, every search field finds it, the code confirmed last is what a pick hands
-// back, and a delete asked for and answered removes it.
+// edit rewrites both, every search field finds it, the code confirmed last in the opening is what
+// it hands back, and a delete asked for and answered removes it.
 TEST_F(AuthorityWindowTest, EveryListInsertsEditsFindsHandsBackAndDeletes) {
     for (const Member& m : members()) {
         SCOPED_TRACE(m.table);
@@ -253,7 +250,7 @@ TEST_F(AuthorityWindowTest, EveryListInsertsEditsFindsHandsBackAndDeletes) {
                 EXPECT_TRUE(value.isNull()) << extra.column;
             }
         }
-        EXPECT_EQ(m_codes.code(m.authority), list.handsBack ? key : 0);
+        EXPECT_EQ(w->confirmedCode(), list.handsBack ? std::optional(key) : std::nullopt);
 
         // Searches, each field in turn, find the new entry.
         for (int field = 0; field < m.searches.size(); ++field) {
@@ -284,11 +281,8 @@ TEST_F(AuthorityWindowTest, EveryListInsertsEditsFindsHandsBackAndDeletes) {
             EXPECT_EQ(stored(m, m.filtered, key).toString(), "OUTRO NOME");
         }
 
+        EXPECT_EQ(w->confirmedCode(), list.handsBack ? std::optional(key) : std::nullopt);
         w->reject();
-        if (list.handsBack) {
-            test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) { shown->reject(); });
-            EXPECT_EQ(AuthorityWindow::pick(session(), m_codes, m.authority, nullptr), key);
-        }
 
         // Delete, once the operator says yes.
         auto again = openList(m.authority);
@@ -309,15 +303,22 @@ TEST_F(AuthorityWindowTest, EveryListInsertsEditsFindsHandsBackAndDeletes) {
         EXPECT_EQ(shown.text + "|" + shown.title, "Deseja realmente Excluir?|Pergunta");
 }
 
-// A pick before anything was confirmed in the run hands back nothing rather than a 0.
-TEST_F(AuthorityWindowTest, APickWithNothingConfirmedHandsBackNothing) {
+// A pick hands back the entry confirmed in that opening only: closed without a confirmation it
+// hands back nothing, also after an earlier opening confirmed one.
+TEST_F(AuthorityWindowTest, APickHandsBackOnlyWhatWasConfirmedInIt) {
     test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) { shown->reject(); });
-    EXPECT_EQ(AuthorityWindow::pick(session(), m_codes, Authority::Publishers, nullptr),
-              std::nullopt);
-    // One confirmed earlier in the run, in another opening, is handed back.
-    m_codes.set(Authority::Publishers, 4);
+    EXPECT_EQ(AuthorityWindow::pick(session(), Authority::Publishers, nullptr), std::nullopt);
+
+    test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) {
+        shown->insert();
+        type(shown, {"Nome", "Companhia das Letras", nullptr});
+        shown->confirm();
+        shown->reject();
+    });
+    EXPECT_EQ(AuthorityWindow::pick(session(), Authority::Publishers, nullptr), 1);
+
     test::whenShown<AuthorityWindow>([](AuthorityWindow* shown) { shown->reject(); });
-    EXPECT_EQ(AuthorityWindow::pick(session(), m_codes, Authority::Publishers, nullptr), 4);
+    EXPECT_EQ(AuthorityWindow::pick(session(), Authority::Publishers, nullptr), std::nullopt);
 }
 
 // "Continuar Inserindo" keeps the edit page open on a fresh entry after each confirmation; it is
@@ -339,7 +340,7 @@ TEST_F(AuthorityWindowTest, ContinueInsertingStaysOnTheEditPageWithAFreshEntry) 
     w->cancel();
     EXPECT_EQ(pageOf(w.get()), 0);
     EXPECT_EQ(keysShown(w.get()), (QList<int>{1, 2}));
-    EXPECT_EQ(m_codes.code(Authority::Languages), 2);
+    EXPECT_EQ(w->confirmedCode(), 2);
 
     grid(w.get())->setCurrentIndex(grid(w.get())->model()->index(0, 0));
     w->edit();
@@ -347,7 +348,7 @@ TEST_F(AuthorityWindowTest, ContinueInsertingStaysOnTheEditPageWithAFreshEntry) 
     w->confirm();
     EXPECT_EQ(pageOf(w.get()), 0);
     // An entry confirmed unchanged is still the one confirmed last.
-    EXPECT_EQ(m_codes.code(Authority::Languages), 1);
+    EXPECT_EQ(w->confirmedCode(), 1);
 }
 
 // The function keys press the tool bar's buttons, each only while its button is enabled; Esc and
@@ -502,7 +503,7 @@ TEST_F(AuthorityWindowTest, AConfirmationTheDatabaseRefusesLeavesTheEntryOpen) {
     EXPECT_TRUE(prompts().lastText().startsWith("Erro no comando SQL:\r"))
         << prompts().lastText().toStdString();
     EXPECT_EQ(pageOf(w.get()), 1);
-    EXPECT_EQ(m_codes.code(Authority::CopyOrigins), 0);
+    EXPECT_EQ(w->confirmedCode(), std::nullopt);
     w->cancel();
     EXPECT_EQ(pageOf(w.get()), 0);
 }

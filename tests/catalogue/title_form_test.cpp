@@ -1,4 +1,3 @@
-#include "catalogue/last_confirmed_codes.h"
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/title_form.h"
 #include "support/find_by_name.h"
@@ -26,13 +25,12 @@ protected:
         m_db->execute("insert into bib_colecao (CodigoColecao, Descricao, DescricaoFiltrada) "
                       "values (4, 'Vaga-Lume', 'VAGA LUME')");
     }
-    LastConfirmedCodes m_codes;
 };
 
 // What the boxes show is what the form hands back, codes and colours included; a colour stored by
 // another program keeps its text.
 TEST_F(TitleFormTest, ATitleShownIsTheTitleReadBack) {
-    TitleForm form(session(), m_codes);
+    TitleForm form(session());
     TitleRecord t;
     t.CodigoTitulo = 7;
     t.NumeroTitulo = 70;
@@ -69,7 +67,7 @@ TEST_F(TitleFormTest, ATitleShownIsTheTitleReadBack) {
 // Leaving the title box copies it into the original title only while inserting; the paste button
 // does it at any time.
 TEST_F(TitleFormTest, TheOriginalTitleFollowsTheTitleWhileInserting) {
-    TitleForm form(session(), m_codes);
+    TitleForm form(session());
     form.show();
     auto* titulo = byName<QLineEdit>(&form, "Titulo");
     auto* original = byName<QLineEdit>(&form, "TituloOriginal");
@@ -91,7 +89,7 @@ TEST_F(TitleFormTest, TheOriginalTitleFollowsTheTitleWhileInserting) {
 
 // A list opened from its button hands back the entry confirmed in it, and the drop-down lists it.
 TEST_F(TitleFormTest, AListOpenedFromItsButtonFillsTheDropDown) {
-    TitleForm form(session(), m_codes);
+    TitleForm form(session());
     form.showTitle({}, true);
     test::whenShown<AuthorityWindow>([](AuthorityWindow* list) {
         list->insert();
@@ -110,7 +108,7 @@ TEST_F(TitleFormTest, AListOpenedFromItsButtonFillsTheDropDown) {
 // is shown by its name, a code no list holds by its number; what the operator did not touch comes
 // back as it was read, and what the operator chooses is taken.
 TEST_F(TitleFormTest, CodesTheListsLackAndUntouchedFieldsComeBackAsRead) {
-    TitleForm form(session(), m_codes);
+    TitleForm form(session());
     m_db->execute("insert into bib_colecao (CodigoColecao, Descricao, DescricaoFiltrada) "
                   "values (5, 'Para Gostar de Ler', 'PARA GOSTAR DE LER')");
     TitleRecord stored = describedTitle("A Ilha Perdida");
@@ -136,3 +134,4 @@ TEST_F(TitleFormTest, CodesTheListsLackAndUntouchedFieldsComeBackAsRead) {
     source->setCurrentIndex(source->findText("Inglês"));
     EXPECT_EQ(form.title().CodigoIdiomaOrigem.toInt(), 2);
 }
+

@@ -1,4 +1,4 @@
-#include "catalogue/last_confirmed_codes.h"
+#include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/copy_subjects_page.h"
 #include "catalogue/windows/name_finder_box.h"
 #include "catalogue/windows/quick_add_dialog.h"
@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -48,8 +49,6 @@ protected:
         QTest::keyClick(offers, Qt::Key_Return);
         EXPECT_EQ(box->text(), name);
     }
-
-    LastConfirmedCodes m_codes;
 };
 
 // What each page shows, and what a row without an entry leads to.
@@ -108,7 +107,7 @@ TEST_F(TitleListPageTest, EachListPicksAnEntryIntoItsWaitingRowAndRefusesARowWit
     const int titulo = storedTitle("Romanceiro da Inconfidência");
     for (const PageCase& c : pageCases()) {
         SCOPED_TRACE(c.caption);
-        TitleListPage page(session(), m_codes, c.list);
+        TitleListPage page(session(), c.list);
         page.setTitle(titulo);
         EXPECT_EQ(page.caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(page.quickAddKey(), c.key);
@@ -149,11 +148,65 @@ TEST_F(TitleListPageTest, EachListPicksAnEntryIntoItsWaitingRowAndRefusesARowWit
     }
 }
 
+// The list's button fills only a row being added, and only with an entry confirmed in that
+// opening of the list: with no row waiting it adds nothing and stores no new title for it; a
+// subject's row is stored at once.
+TEST_F(TitleListPageTest, TheListsButtonFillsOnlyAWaitingRow) {
+    const auto confirmInList = [](const char* box, const char* name) {
+        test::whenShown<AuthorityWindow>([box, name](AuthorityWindow* list) {
+            list->insert();
+            byName<QLineEdit>(list, QString::fromLatin1(box))->setText(QString::fromUtf8(name));
+            list->confirm();
+            list->reject();
+        });
+    };
+    TitleListPage authors(session(), TitleList::Authors);
+    authors.setTitle(0);
+    int stores = 0;
+    authors.setStoreTitle([&] {
+        ++stores;
+        return storedTitle("Romanceiro da Inconfidência");
+    });
+    confirmInList("Nome", "Cecília Meireles");
+    byName<QPushButton>(&authors, "pick")->click();
+    EXPECT_EQ(stores, 0) << "no title stored for a row nobody asked for";
+    EXPECT_EQ(grid(&authors)->model()->rowCount(), 0);
+    EXPECT_FALSE(authors.hasPending());
+    EXPECT_EQ(count("select count(*) from bib_autor"), 1) << "the list itself was kept";
+
+    press(&authors, "insert");
+    EXPECT_EQ(stores, 1);
+    const int titulo = authors.title();
+    test::whenShown<AuthorityWindow>([](AuthorityWindow* list) { list->reject(); });
+    byName<QPushButton>(&authors, "pick")->click();
+    EXPECT_TRUE(authors.hasPending());
+    EXPECT_EQ(grid(&authors)->model()->index(0, 0).data().toString(), "")
+        << "nothing confirmed in that opening: nothing handed back";
+    confirmInList("Nome", "Mário Quintana");
+    byName<QPushButton>(&authors, "pick")->click();
+    EXPECT_EQ(grid(&authors)->model()->rowCount(), 1);
+    EXPECT_EQ(grid(&authors)->model()->index(0, 0).data().toString(), "Mário Quintana");
+    EXPECT_TRUE(authors.hasPending()) << "an author's row waits for the list's confirm";
+    EXPECT_TRUE(authors.postPending());
+    ASSERT_EQ(stored(TitleList::Authors, titulo).size(), 1);
+    EXPECT_EQ(stored(TitleList::Authors, titulo).first().code, 2);
+
+    TitleListPage subjects(session(), TitleList::Subjects);
+    subjects.setTitle(titulo);
+    press(&subjects, "insert");
+    confirmInList("Descricao", "POESIA");
+    byName<QPushButton>(&subjects, "pick")->click();
+    EXPECT_FALSE(subjects.hasPending());
+    ASSERT_EQ(stored(TitleList::Subjects, titulo).size(), 1);
+    EXPECT_EQ(stored(TitleList::Subjects, titulo).first().code, 1);
+    EXPECT_TRUE(prompts().shown().isEmpty()) << prompts().lastText().toStdString();
+}
+
 TEST_F(TitleListPageTest, AnAuthorIsAddedByTypingPartOfTheNameAndPickingIt) {
     const int titulo = storedTitle("Romanceiro da Inconfidência");
     storeEntry(TitleList::Authors, 3, "Cecília Meireles");
     storeEntry(TitleList::Authors, 4, "Mário Quintana");
-    TitleListPage page(session(), m_codes, TitleList::Authors);
+    TitleListPage page(session(), TitleList::Authors);
     page.setTitle(titulo);
     page.show();
     press(&page, "insert");
@@ -181,7 +234,7 @@ TEST_F(TitleListPageTest, AnAuthorIsAddedByTypingPartOfTheNameAndPickingIt) {
 TEST_F(TitleListPageTest, AnAuthorWithoutRoleIsRefusedAndWaitsForOne) {
     const int titulo = storedTitle("Romanceiro da Inconfidência");
     storeEntry(TitleList::Authors, 3, "Cecília Meireles");
-    TitleListPage page(session(), m_codes, TitleList::Authors);
+    TitleListPage page(session(), TitleList::Authors);
     page.setTitle(titulo);
     page.show();
     QSignalSpy shown(&page, &TitleListPage::showRequested);
@@ -209,7 +262,7 @@ TEST_F(TitleListPageTest, AnAuthorWithoutRoleIsRefusedAndWaitsForOne) {
 
 TEST_F(TitleListPageTest, ANewTitleIsStoredBeforeItsFirstRowUnlessItsChecksRefuseIt) {
     storeEntry(TitleList::Subjects, 8, "POESIA");
-    TitleListPage page(session(), m_codes, TitleList::Subjects);
+    TitleListPage page(session(), TitleList::Subjects);
     page.setTitle(0);
     EXPECT_FALSE(byName<QToolButton>(&page, "insert")->isEnabled())
         << "nothing to add to without a title";
@@ -244,7 +297,7 @@ TEST_F(TitleListPageTest, ANewTitleIsStoredBeforeItsFirstRowUnlessItsChecksRefus
 TEST_F(TitleListPageTest, QuickAddLinksANameAndLeavesAResponsiblePartyWaitingForItsRole) {
     const int titulo = storedTitle("Romanceiro da Inconfidência");
     storeEntry(TitleList::Authors, 3, "Cecília Meireles");
-    TitleListPage authors(session(), m_codes, TitleList::Authors);
+    TitleListPage authors(session(), TitleList::Authors);
     authors.setTitle(titulo);
     QSignalSpy shown(&authors, &TitleListPage::showRequested);
     test::whenShown<QuickAddDialog>([](QuickAddDialog* dialog) {
@@ -258,7 +311,7 @@ TEST_F(TitleListPageTest, QuickAddLinksANameAndLeavesAResponsiblePartyWaitingFor
     EXPECT_FALSE(authors.hasPending());
     EXPECT_EQ(stored(TitleList::Authors, titulo).first().code, 3);
 
-    TitleListPage parties(session(), m_codes, TitleList::ResponsibleParties);
+    TitleListPage parties(session(), TitleList::ResponsibleParties);
     parties.setTitle(titulo);
     parties.show();
     prompts().queueAnswer(true); // "Deseja incluir esse novo Registro?"
@@ -284,7 +337,7 @@ TEST_F(TitleListPageTest, ARowIsChangedOrDeletedWithTheNavigator) {
     const int titulo = storedTitle("Romanceiro da Inconfidência");
     storeEntry(TitleList::Publishers, 1, "Nova Fronteira");
     storeEntry(TitleList::Publishers, 2, "Global");
-    TitleListPage page(session(), m_codes, TitleList::Publishers);
+    TitleListPage page(session(), TitleList::Publishers);
     page.setTitle(titulo);
     page.show();
     ASSERT_TRUE(page.fillWithPicked(1));
@@ -328,7 +381,7 @@ TEST_F(CopySubjectsPageTest, SubjectsAreAddedToAndRemovedFromTheCopy) {
     storeCopy(titulo, 1);
     storeEntry(TitleList::Subjects, 4, "HISTÓRIA DO BRASIL");
     storeEntry(TitleList::Subjects, 6, "GEOGRAFIA");
-    CopySubjectsPage page(session(), m_codes);
+    CopySubjectsPage page(session());
     page.setCopy(titulo, 1);
     page.show();
     EXPECT_EQ(byName<QPushButton>(&page, "pick")->text(), "Cadastro de Assuntos");
@@ -360,7 +413,7 @@ TEST_F(CopySubjectsPageTest, SubjectsAreAddedToAndRemovedFromTheCopy) {
 TEST_F(CopySubjectsPageTest, ACopyBeingInsertedIsStoredBeforeItsFirstSubject) {
     const int titulo = storedTitle("Revista de História");
     storeEntry(TitleList::Subjects, 4, "HISTÓRIA DO BRASIL");
-    CopySubjectsPage page(session(), m_codes);
+    CopySubjectsPage page(session());
     page.setCopy(titulo, 0);
     bool refuse = true;
     page.setStoreCopy([&] {

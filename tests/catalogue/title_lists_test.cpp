@@ -86,10 +86,17 @@ TEST_F(TitleListsTest, EachListAddsChangesAndRemovesRowsInTheirOrder) {
 
         EXPECT_TRUE(lists.remove(c.list, *second));
         EXPECT_FALSE(lists.remove(c.list, *second)) << "already gone";
+        // Changed here after another desk deleted it: the operator is told.
+        TitleListRow deleted = rows[1];
+        deleted.code = 8;
+        EXPECT_FALSE(lists.change(c.list, deleted));
+        EXPECT_EQ(prompts().shownTexts(),
+                  QStringList{"Esta linha foi excluída em outra estação.\rCancele a alteração "
+                              "para ver a lista como está gravada."});
+        prompts().clearShown();
         EXPECT_EQ(lists.rows(c.list, title).size(), 1);
         EXPECT_EQ(lists.rows(c.list, other).size(), 1) << "another title's list is untouched";
     }
-    EXPECT_TRUE(prompts().shown().isEmpty());
 }
 
 TEST_F(TitleListsTest, ARowWithoutAnEntryIsRefusedWithItsListsMessage) {
@@ -159,14 +166,28 @@ TEST_F(TitleListsTest, ACopysSubjectsAreItsOwnAndNeverRepeated) {
     entry("bib_assunto", "CodigoAssunto", "Descricao", 2, "AVALIAÇÃO");
     TitleLists lists(session());
 
+    const QString repeated = "Este assunto já está neste exemplar.";
+    const QString noSubject = "Selecione um Assunto válido ou Cancele a insersão dele!";
     EXPECT_TRUE(lists.addCopySubject(title, 1, 1));
-    EXPECT_FALSE(lists.addCopySubject(title, 1, 1)) << "the same subject twice";
-    EXPECT_FALSE(lists.addCopySubject(title, 3, 1)) << "no such copy";
-    EXPECT_FALSE(lists.addCopySubject(title, 1, 5)) << "no such subject";
-    EXPECT_TRUE(prompts().shown().isEmpty());
-    EXPECT_FALSE(lists.addCopySubject(title, 1, 0));
-    EXPECT_EQ(prompts().shownTexts(),
-              QStringList{"Selecione um Assunto válido ou Cancele a insersão dele!"});
+    // Each refusal says why.
+    const struct {
+        const char* what;
+        int exemplar;
+        int subject;
+        QString reason;
+    } refusals[] = {
+        {"the same subject twice", 1, 1, repeated},
+        {"no such copy", 3, 1, "O exemplar destes assuntos foi excluído em outra estação."},
+        {"no such subject", 1, 5, noSubject},
+        {"no subject chosen", 1, 0, noSubject},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        prompts().clearShown();
+        EXPECT_FALSE(lists.addCopySubject(title, r.exemplar, r.subject));
+        EXPECT_EQ(prompts().shownTexts(), QStringList{r.reason});
+    }
+    EXPECT_EQ(lists.copySubjects(title, 1).size(), 1);
     EXPECT_TRUE(lists.addCopySubject(title, 2, 2));
 
     EXPECT_TRUE(lists.changeCopySubject(title, 1, 1, 2));
@@ -175,7 +196,14 @@ TEST_F(TitleListsTest, ACopysSubjectsAreItsOwnAndNeverRepeated) {
     EXPECT_EQ(rows[0].CodigoAssunto, 2);
     EXPECT_EQ(rows[0].Descricao, "AVALIAÇÃO");
     EXPECT_TRUE(lists.addCopySubject(title, 1, 1));
+    prompts().clearShown();
     EXPECT_FALSE(lists.changeCopySubject(title, 1, 1, 2)) << "would repeat a subject";
+    EXPECT_EQ(prompts().shownTexts(), QStringList{repeated});
+    prompts().clearShown();
+    EXPECT_FALSE(lists.changeCopySubject(title, 2, 1, 2)) << "a row deleted meanwhile";
+    EXPECT_EQ(prompts().shownTexts(),
+              QStringList{"Esta linha foi excluída em outra estação.\rCancele a alteração para "
+                          "ver a lista como está gravada."});
 
     EXPECT_TRUE(lists.removeCopySubject(title, 1, 2));
     EXPECT_EQ(lists.copySubjects(title, 1).size(), 1);

@@ -1,6 +1,6 @@
-#include "catalogue/last_confirmed_codes.h"
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/copy_page.h"
+#include "catalogue/windows/copy_subjects_page.h"
 #include "catalogue/windows/title_list_page.h"
 #include "catalogue/windows/title_window.h"
 #include "support/find_by_name.h"
@@ -31,7 +31,7 @@ protected:
         TitleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_window = std::make_unique<TitleWindow>(session(), m_codes);
+        m_window = std::make_unique<TitleWindow>(session());
     }
     void TearDown() override {
         m_window.reset();
@@ -88,7 +88,6 @@ protected:
         choose("CodigoIdiomaOrigem", "Português");
     }
 
-    LastConfirmedCodes m_codes;
     std::unique_ptr<TitleWindow> m_window;
 };
 
@@ -176,7 +175,7 @@ TEST_F(TitleWindowTest, TheSearchFieldIsRememberedAndNumbersAreDigits) {
     EXPECT_EQ(status(), "Nada Encontrado com estes Parâmetros");
     m_window.reset();
     EXPECT_EQ(session().iniValue("bib", "titulo_pesquisa"), "4");
-    TitleWindow again(session(), m_codes);
+    TitleWindow again(session());
     EXPECT_EQ(byName<QComboBox>(&again, "searchField")->currentText(), "Registro (Tombo)");
 }
 
@@ -280,8 +279,9 @@ TEST_F(TitleWindowTest, CancellingTypedChangesAsksFirst) {
     EXPECT_EQ(m_db->scalar("select Cutter from bib_titulo").toString(), "M514r");
 }
 
-// A cataloguer's whole round: a search that finds nothing, a new title, its author made in the
-// author list and handed back, two copies, confirm. The database holds exactly that.
+// A cataloguer's whole round: a search that finds nothing, a new title, an author row whose
+// author is made in the author list and handed back, two copies, confirm. The database holds
+// exactly that.
 TEST_F(TitleWindowTest, ANewTitleGetsItsAuthorAndTwoCopies) {
     m_db->execute("insert into bib_localizacao (CodigoLocalizacao, Descricao) values (1, 'Geral')");
     entry("bib_origem", "CodigoOrigem", "Descricao", 1, "COMPRA");
@@ -298,6 +298,9 @@ TEST_F(TitleWindowTest, ANewTitleGetsItsAuthorAndTwoCopies) {
         if (page->list() == TitleList::Authors)
             authors = page;
     ASSERT_NE(authors, nullptr);
+    byName<QToolButton>(authors, "insert")->click();
+    EXPECT_EQ(count("select count(*) from bib_titulo"), 1) << "the title is stored first";
+    EXPECT_EQ(status(), "Editando....");
     test::whenShown<AuthorityWindow>([](AuthorityWindow* list) {
         list->insert();
         list->findChild<QLineEdit*>("Nome")->setText("Machado de Assis");
@@ -305,8 +308,6 @@ TEST_F(TitleWindowTest, ANewTitleGetsItsAuthorAndTwoCopies) {
         list->reject();
     });
     byName<QPushButton>(authors, "pick")->click();
-    EXPECT_EQ(count("select count(*) from bib_titulo"), 1) << "the title is stored first";
-    EXPECT_EQ(status(), "Editando....");
 
     auto* tabs = byName<QTabWidget>(&window(), "Inc");
     tabs->setCurrentIndex(1);
@@ -385,4 +386,53 @@ TEST_F(TitleWindowTest, ATitleWithAFineToPayIsNotDeleted) {
               "Este título não pode ser excluído: 1 empréstimo(s) com multa a pagar.");
     EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
     EXPECT_EQ(titles()->model()->rowCount(), 1);
+}
+
+// F9 with a row the database refuses says why and brings the row into view: a subject the copy
+// already has, a publisher row deleted at another desk while it was being changed.
+TEST_F(TitleWindowTest, AConfirmRefusedByARowSaysWhyAndShowsTheRow) {
+    storedTitle("Revista do Brasil");
+    entry("bib_assunto", "CodigoAssunto", "Descricao", 4, "HISTÓRIA");
+    entry("bib_editora", "CodigoEditora", "Nome", 1, "Globo");
+    entry("bib_editora", "CodigoEditora", "Nome", 2, "Abril");
+    m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar) "
+                  "values (10, 1, 1)");
+    m_db->execute("insert into bib_exemplarassunto (CodigoTitulo, CodigoExemplar, CodigoAssunto) "
+                  "values (1, 1, 4)");
+    m_db->execute("insert into bib_editoratitulo (CodigoTitulo, CodigoEditora) values (1, 1)");
+    searchFor(1, "revista");
+    window().edit();
+    auto* tabs = byName<QTabWidget>(&window(), "Inc");
+    auto* copyDetails = byName<QTabWidget>(&window(), "copyDetails");
+    auto* details = byName<QTabWidget>(&window(), "details");
+    auto* subjects = window().findChild<CopySubjectsPage*>();
+    ASSERT_NE(subjects, nullptr);
+    ASSERT_TRUE(subjects->fillWithPicked(4));
+
+    window().confirm();
+    EXPECT_EQ(prompts().lastText(), "Este assunto já está neste exemplar.");
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(tabs->currentWidget(), window().findChild<CopyPage*>());
+    EXPECT_EQ(copyDetails->currentWidget(), subjects);
+    subjects->cancelPending();
+
+    TitleListPage* publishers = nullptr;
+    for (TitleListPage* list : window().findChildren<TitleListPage*>())
+        if (list->list() == TitleList::Publishers)
+            publishers = list;
+    ASSERT_NE(publishers, nullptr);
+    byName<QTableView>(publishers, "grid")
+        ->setCurrentIndex(byName<QTableView>(publishers, "grid")->model()->index(0, 0));
+    publishers->changeCurrent();
+    ASSERT_TRUE(publishers->fillWithPicked(2));
+    m_db->execute("delete from bib_editoratitulo");
+    tabs->setCurrentWidget(window().findChild<CopyPage*>());
+    prompts().clearShown();
+    window().confirm();
+    EXPECT_EQ(prompts().shownTexts(),
+              QStringList{"Esta linha foi excluída em outra estação.\rCancele a alteração para "
+                          "ver a lista como está gravada."});
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(details->currentWidget(), publishers);
 }

@@ -1,6 +1,5 @@
 #include "catalogue/windows/authority_window.h"
 
-#include "catalogue/last_confirmed_codes.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "ui/record_model.h"
@@ -29,9 +28,8 @@ const QString iniSection = QStringLiteral("bib");
 
 } // namespace
 
-AuthorityWindow::AuthorityWindow(Session& session, LastConfirmedCodes& codes, Authority authority,
-                                 QWidget* parent)
-    : QDialog(parent), m_session(session), m_codes(codes), m_list(authorityList(authority)) {
+AuthorityWindow::AuthorityWindow(Session& session, Authority authority, QWidget* parent)
+    : QDialog(parent), m_session(session), m_list(authorityList(authority)) {
     setObjectName(QStringLiteral("AuthorityWindow"));
     setWindowTitle(m_list.records.caption);
     setModal(true);
@@ -82,22 +80,17 @@ AuthorityWindow::~AuthorityWindow() {
                               QString::number(m_searchField->currentIndex()));
 }
 
-void AuthorityWindow::open(Session& session, LastConfirmedCodes& codes, Authority authority,
-                           QWidget* parent) {
-    AuthorityWindow window(session, codes, authority, parent);
+void AuthorityWindow::open(Session& session, Authority authority, QWidget* parent) {
+    AuthorityWindow window(session, authority, parent);
     window.exec();
 }
 
-std::optional<int> AuthorityWindow::pick(Session& session, LastConfirmedCodes& codes,
-                                         Authority authority, QWidget* parent) {
-    {
-        AuthorityWindow window(session, codes, authority, parent);
-        window.exec();
-    }
-    // Nothing confirmed yet in this run: there is no code to hand back, rather than a 0 that
-    // names no entry.
-    const int code = codes.code(authority);
-    return code > 0 ? std::optional<int>(code) : std::nullopt;
+std::optional<int> AuthorityWindow::pick(Session& session, Authority authority, QWidget* parent) {
+    AuthorityWindow window(session, authority, parent);
+    window.exec();
+    // Only what the operator confirmed now is handed back: an entry confirmed in an earlier
+    // opening was meant for whatever was being described then.
+    return window.confirmedCode();
 }
 
 QWidget* AuthorityWindow::makeListPage() {
@@ -283,7 +276,7 @@ void AuthorityWindow::confirm() {
     if (m_inserting)
         key = m_model->keyOf(m_row);
     if (m_list.handsBack && key.toInt() > 0)
-        m_codes.set(m_list.authority, key.toInt());
+        m_confirmed = key.toInt();
     if (m_inserting && m_keepInserting->isChecked()) {
         m_row = m_model->appendEmpty();
         showRow(m_row);

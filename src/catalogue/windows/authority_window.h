@@ -17,7 +17,6 @@ class QValidator;
 
 namespace nuvo {
 
-class LastConfirmedCodes;
 class RecordModel;
 class RecordToolBar;
 class Session;
@@ -29,19 +28,20 @@ class Session;
 class AuthorityWindow : public QDialog {
     Q_OBJECT
 public:
-    AuthorityWindow(Session& session, LastConfirmedCodes& codes, Authority authority,
-                    QWidget* parent = nullptr);
+    AuthorityWindow(Session& session, Authority authority, QWidget* parent = nullptr);
     ~AuthorityWindow() override;
 
     // From the main window's menu: hands nothing back.
-    static void open(Session& session, LastConfirmedCodes& codes, Authority authority,
-                     QWidget* parent);
-    // From the title window: shows the list and, once it closes, the key of the entry of this
-    // list confirmed most recently in the run (in this opening or an earlier one), or none when
-    // no entry was confirmed yet. Where the code goes (the waiting link row, the title's language
-    // or source language, a copy's subject) is the caller's choice.
-    static std::optional<int> pick(Session& session, LastConfirmedCodes& codes, Authority authority,
-                                   QWidget* parent);
+    static void open(Session& session, Authority authority, QWidget* parent);
+    // From the title window: shows the list and, once it closes, the key of the entry confirmed
+    // last in this opening, or none when nothing was confirmed in it. Where the code goes (the
+    // waiting link row, the title's language or source language, a copy's subject) is the
+    // caller's choice.
+    static std::optional<int> pick(Session& session, Authority authority, QWidget* parent);
+
+    // The key of the entry confirmed last in this opening of the window; none before the first
+    // confirmation, and always none for the lists that hand nothing back.
+    std::optional<int> confirmedCode() const { return m_confirmed; }
 
     // The tool bar, as its buttons and keys run them; each does nothing while its button is
     // disabled.
@@ -67,8 +67,8 @@ private:
     bool editing() const;
 
     Session& m_session;
-    LastConfirmedCodes& m_codes;
     const AuthorityList& m_list;
+    std::optional<int> m_confirmed;
     RecordModel* m_model;
     int m_row = -1;
     bool m_inserting = false;

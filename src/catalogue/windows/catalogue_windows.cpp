@@ -1,6 +1,5 @@
 #include "catalogue/windows/catalogue_windows.h"
 
-#include "catalogue/last_confirmed_codes.h"
 #include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/title_window.h"
@@ -10,9 +9,7 @@
 
 namespace nuvo {
 
-std::shared_ptr<LastConfirmedCodes>
-registerCatalogueWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow) {
-    auto codes = std::make_shared<LastConfirmedCodes>();
+void registerCatalogueWindows(WindowRegistry& registry, Session& session, QWidget* mainWindow) {
     using E = MenuEntry;
     const std::pair<MenuEntry, Authority> lists[] = {
         {E::Authors, Authority::Authors},
@@ -31,16 +28,15 @@ registerCatalogueWindows(WindowRegistry& registry, Session& session, QWidget* ma
         {E::Collections, Authority::Collections},
     };
     for (const auto& [entry, authority] : lists)
-        registry.add(entry, [&session, codes, authority, mainWindow] {
-            AuthorityWindow::open(session, *codes, authority, mainWindow);
+        registry.add(entry, [&session, authority, mainWindow] {
+            AuthorityWindow::open(session, authority, mainWindow);
         });
     for (MenuEntry titles : {E::Titles, E::TitlesTool})
-        registry.add(titles, [&session, codes, &registry, mainWindow] {
-            TitleWindow::open(session, *codes, registry, mainWindow);
+        registry.add(titles, [&session, &registry, mainWindow] {
+            TitleWindow::open(session, registry, mainWindow);
         });
     registry.add(E::ClassificationAreas,
                  [&session, mainWindow] { AreaTreeWindow::open(session, mainWindow); });
-    return codes;
 }
 
 } // namespace nuvo

@@ -2,8 +2,8 @@
 
 namespace nuvo {
 
-CopySubjectsPage::CopySubjectsPage(Session& session, LastConfirmedCodes& codes, QWidget* parent)
-    : DetailListPage(session, codes, TitleList::Subjects, Authority::Subjects,
+CopySubjectsPage::CopySubjectsPage(Session& session, QWidget* parent)
+    : DetailListPage(session, TitleList::Subjects, Authority::Subjects,
                      QStringLiteral("Cadastro de Assuntos"),
                      TitleListModel::columnsOf(TitleList::Subjects), parent) {
     setObjectName(QStringLiteral("CopySubjectsPage"));

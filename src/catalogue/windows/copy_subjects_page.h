@@ -11,7 +11,7 @@ namespace nuvo {
 class CopySubjectsPage : public DetailListPage {
     Q_OBJECT
 public:
-    CopySubjectsPage(Session& session, LastConfirmedCodes& codes, QWidget* parent = nullptr);
+    explicit CopySubjectsPage(Session& session, QWidget* parent = nullptr);
 
     // The copy whose subjects are shown: its title and number. A copy still being inserted (or
     // none) is number 0. Reads the rows.

@@ -133,11 +133,9 @@ protected:
 
 } // namespace
 
-DetailListPage::DetailListPage(Session& session, LastConfirmedCodes& codes, TitleList entries,
-                               Authority authority, const QString& pickCaption, ListColumns columns,
-                               QWidget* parent)
-    : QWidget(parent), m_session(session), m_codes(codes), m_entries(entries),
-      m_authority(authority) {
+DetailListPage::DetailListPage(Session& session, TitleList entries, Authority authority,
+                               const QString& pickCaption, ListColumns columns, QWidget* parent)
+    : QWidget(parent), m_session(session), m_entries(entries), m_authority(authority) {
     m_model = new TitleListModel(std::move(columns), this);
     m_grid = new ListGrid(this);
     m_grid->setObjectName(QStringLiteral("grid"));
@@ -277,6 +275,7 @@ void DetailListPage::focusCell(int row, TitleListModel::Column column) {
     m_returning = true;
     m_grid->setCurrentIndex(cell);
     m_returning = false;
+    m_grid->scrollTo(cell);
     m_grid->setFocus();
 }
 
@@ -346,9 +345,16 @@ void DetailListPage::moveBy(int rows) {
 }
 
 void DetailListPage::pickFromAuthorityList() {
-    const auto code = AuthorityWindow::pick(m_session, m_codes, m_authority, this);
-    if (code)
-        fillWithPicked(*code);
+    commitOpenEditor();
+    // Only a row being added waits for an entry; with none, the list is opened to be kept up to
+    // date and nothing is added here.
+    const bool waiting = m_model->pendingRow() >= 0 && m_model->pendingIsNew();
+    const std::optional<int> code = AuthorityWindow::pick(m_session, m_authority, this);
+    if (!waiting || !code || !fillWithPicked(*code))
+        return;
+    // A subject is stored at once.
+    if (m_authority == Authority::Subjects)
+        postPending();
 }
 
 bool DetailListPage::fillWithPicked(int code) {

@@ -11,7 +11,6 @@ class QVBoxLayout;
 
 namespace nuvo {
 
-class LastConfirmedCodes;
 class ListNavigator;
 class Session;
 
@@ -36,8 +35,9 @@ public:
     void cancelPending();
     void moveBy(int rows);
 
-    // The authority list's button: opens it in pick mode and fills the waiting row with what the
-    // operator confirmed there.
+    // The authority list's button: opens the list and, when a row being added waits for an entry,
+    // fills it with the entry the operator confirmed in this opening (a subject's row is then
+    // stored). With no row waiting, or nothing confirmed, nothing is added.
     void pickFromAuthorityList();
     // The waiting row (or a new one) takes this entry; false when no row could be added.
     bool fillWithPicked(int code);
@@ -50,9 +50,8 @@ signals:
     void showRequested();
 
 protected:
-    DetailListPage(Session& session, LastConfirmedCodes& codes, TitleList entries,
-                   Authority authority, const QString& pickCaption, ListColumns columns,
-                   QWidget* parent);
+    DetailListPage(Session& session, TitleList entries, Authority authority,
+                   const QString& pickCaption, ListColumns columns, QWidget* parent);
 
     // The rows as stored; nothing when there is no owner yet.
     virtual QList<TitleListRow> readRows() = 0;
@@ -77,7 +76,6 @@ protected:
     void updateNavigator();
 
     Session& m_session;
-    LastConfirmedCodes& m_codes;
     const TitleList m_entries;
     const Authority m_authority;
     TitleListModel* m_model;

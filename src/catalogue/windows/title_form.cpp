@@ -1,6 +1,5 @@
 #include "catalogue/windows/title_form.h"
 
-#include "catalogue/last_confirmed_codes.h"
 #include "catalogue/title_lookups.h"
 #include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
@@ -77,8 +76,7 @@ QVariant chosenOrNull(const QVariant& code) {
 
 } // namespace
 
-TitleForm::TitleForm(Session& session, LastConfirmedCodes& codes, QWidget* parent)
-    : QWidget(parent), m_session(session), m_codes(codes) {
+TitleForm::TitleForm(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
     setObjectName(QStringLiteral("titleForm"));
     m_key = line(this, "CodigoTitulo");
     m_key->setEnabled(false);
@@ -164,8 +162,7 @@ TitleForm::TitleForm(Session& session, LastConfirmedCodes& codes, QWidget* paren
     connect(areaButton, &QToolButton::clicked, this,
             [this] { pickInto(m_area, [this] { return AreaTreeWindow::pick(m_session, this); }); });
     const auto pickList = [this](CodeLookup* lookup, Authority list) {
-        pickInto(lookup,
-                 [this, list] { return AuthorityWindow::pick(m_session, m_codes, list, this); });
+        pickInto(lookup, [this, list] { return AuthorityWindow::pick(m_session, list, this); });
     };
     connect(collectionButton, &QToolButton::clicked, this,
             [this, pickList] { pickList(m_collection, Authority::Collections); });

@@ -13,7 +13,6 @@ class QToolButton;
 namespace nuvo {
 
 class CodeLookup;
-class LastConfirmedCodes;
 class Session;
 
 // The "  Título  " tab of the title window: the title's own boxes, its drop-downs with the buttons
@@ -22,7 +21,7 @@ class Session;
 class TitleForm : public QWidget {
     Q_OBJECT
 public:
-    TitleForm(Session& session, LastConfirmedCodes& codes, QWidget* parent = nullptr);
+    explicit TitleForm(Session& session, QWidget* parent = nullptr);
 
     // Reads the drop-downs' lists again, keeping what each has chosen.
     void reloadLookups();
@@ -48,7 +47,6 @@ private:
     void pickInto(CodeLookup* lookup, const std::function<std::optional<int>()>& pick);
 
     Session& m_session;
-    LastConfirmedCodes& m_codes;
     TitleRecord m_shown;
     // What the boxes gave right after the title was shown.
     TitleRecord m_untouched;

@@ -53,9 +53,8 @@ const PageTexts& textsOf(TitleList list) {
 
 } // namespace
 
-TitleListPage::TitleListPage(Session& session, LastConfirmedCodes& codes, TitleList list,
-                             QWidget* parent)
-    : DetailListPage(session, codes, list, textsOf(list).authority,
+TitleListPage::TitleListPage(Session& session, TitleList list, QWidget* parent)
+    : DetailListPage(session, list, textsOf(list).authority,
                      QString::fromUtf8(textsOf(list).pickCaption), TitleListModel::columnsOf(list),
                      parent),
       m_list(list) {

@@ -13,8 +13,7 @@ namespace nuvo {
 class TitleListPage : public DetailListPage {
     Q_OBJECT
 public:
-    TitleListPage(Session& session, LastConfirmedCodes& codes, TitleList list,
-                  QWidget* parent = nullptr);
+    TitleListPage(Session& session, TitleList list, QWidget* parent = nullptr);
 
     TitleList list() const { return m_list; }
     // The page's caption in the title's tab set.

@@ -122,8 +122,8 @@ private:
     QList<TitleRow> m_rows;
 };
 
-TitleWindow::TitleWindow(Session& session, LastConfirmedCodes& codes, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_codes(codes) {
+TitleWindow::TitleWindow(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session) {
     setObjectName(QStringLiteral("TitleWindow"));
     setWindowTitle(QStringLiteral("Cadastro Títulos"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -164,10 +164,9 @@ TitleWindow::~TitleWindow() {
     m_session.setIniValue(iniSection, searchKey, QString::number(m_searchField->currentIndex()));
 }
 
-void TitleWindow::open(Session& session, LastConfirmedCodes& codes, WindowRegistry& registry,
-                       QWidget* parent) {
-    registry.openSingle(SingleWindow::Catalogue, [&session, &codes, parent]() -> QWidget* {
-        return new TitleWindow(session, codes, parent);
+void TitleWindow::open(Session& session, WindowRegistry& registry, QWidget* parent) {
+    registry.openSingle(SingleWindow::Catalogue, [&session, parent]() -> QWidget* {
+        return new TitleWindow(session, parent);
     });
 }
 
@@ -269,7 +268,7 @@ QWidget* TitleWindow::makeListPage() {
 QWidget* TitleWindow::makeEditPage() {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("Inc"));
-    m_form = new TitleForm(m_session, m_codes, m_tabs);
+    m_form = new TitleForm(m_session, m_tabs);
     m_tabs->addTab(m_form, QStringLiteral("  Título  "));
     makeListPages();
     m_form->details()->addTab(makeCoverPage(), QStringLiteral("Imagem/Capa"));
@@ -288,7 +287,7 @@ void TitleWindow::makeListPages() {
                                                 {TitleList::Publishers, 3},
                                                 {TitleList::Subjects, 6}};
     for (const auto& [list, at] : placed) {
-        auto* page = new TitleListPage(m_session, m_codes, list, details);
+        auto* page = new TitleListPage(m_session, list, details);
         details->insertTab(at, page, page->caption());
         page->setStoreTitle([this] { return saveTitleNow(); });
         connect(page, &DetailListPage::showRequested, this, [this, page] {
@@ -309,7 +308,7 @@ void TitleWindow::makeListPages() {
 void TitleWindow::makeCopyPage() {
     m_copyPage = new CopyPage(m_session, m_tabs);
     m_tabs->addTab(m_copyPage, QStringLiteral("  Exemplar(es)  "));
-    m_copySubjects = new CopySubjectsPage(m_session, m_codes, m_copyPage);
+    m_copySubjects = new CopySubjectsPage(m_session, m_copyPage);
     m_copyPage->addDetailPage(m_copySubjects, QStringLiteral("Assuntos (Periódicos)"));
     m_copySubjects->setStoreCopy(
         [this] { return m_copyPage->storeCurrentCopy() ? m_currentExemplar : 0; });

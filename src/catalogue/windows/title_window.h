@@ -17,7 +17,6 @@ class QValidator;
 
 namespace nuvo {
 
-class LastConfirmedCodes;
 class RecordToolBar;
 class Session;
 class TitleForm;
@@ -34,11 +33,10 @@ class WindowRegistry;
 class TitleWindow : public QWidget {
     Q_OBJECT
 public:
-    TitleWindow(Session& session, LastConfirmedCodes& codes, QWidget* parent = nullptr);
+    explicit TitleWindow(Session& session, QWidget* parent = nullptr);
     ~TitleWindow() override;
 
-    static void open(Session& session, LastConfirmedCodes& codes, WindowRegistry& registry,
-                     QWidget* parent);
+    static void open(Session& session, WindowRegistry& registry, QWidget* parent);
 
     // The tool bar, as its buttons and keys run them; each does nothing while its button is
     // disabled.
@@ -97,7 +95,6 @@ private:
     void showCover(QLabel* picture, int codigoTitulo, const QSize& box);
 
     Session& m_session;
-    LastConfirmedCodes& m_codes;
     // The title being edited as it was read; none while inserting.
     std::optional<TitleRecord> m_stored;
     bool m_inserting = false;
