@@ -152,18 +152,23 @@ QHash<Authority, AuthorityList> describeAll() {
     add(member(Authority::CopyOrigins, "bib_origem", "Cadastro de Origem", "CodigoOrigem",
                {name("Descricao", "Nome:")}, "CodigoOrigem", {{"bib_exemplar", "CodigoOrigem"}},
                "exemplar(es)"));
-    // A late return is fined only when the copy's location is marked "Aplicar Multas".
+    // A late return is fined only when the copy's location is marked "Aplicar Multas". A
+    // stocktaking limited to a location keeps its code.
     add(member(Authority::CopyLocations, "bib_localizacao", "Cadastro de Localização",
                "CodigoLocalizacao",
                {name("Descricao", "Nome:"), text("Sigla", "Sigla:"),
                 mark("AplicaMulta", "Aplicar Multas")},
-               "CodigoLocalizacao", {{"bib_exemplar", "CodigoLocalizacao"}}, "exemplar(es)"));
-    // Titles of a periodical type number their copies in the periodicals' range.
+               "CodigoLocalizacao",
+               {{"bib_exemplar", "CodigoLocalizacao"}, {"BIB_Inventario", "CodigoLocalizacao"}},
+               "exemplar(es) e inventário(s)"));
+    // Titles of a periodical type number their copies in the periodicals' range; an additional
+    // material's copy names its kind among the types.
     add(member(
         Authority::MaterialTypes, "bib_tipotitulo", "Cadastro de Tipos de Material",
         "CodigoTipoTitulo",
         {name("Descricao", "Nome:"), text("Reduzido", "Reduzido:"), mark("periodico", "Periódico")},
-        "CodigoTipoTitulo", {{"bib_titulo", "CodigoTipoTitulo"}}, "título(s)"));
+        "CodigoTipoTitulo", {{"bib_titulo", "CodigoTipoTitulo"}, {"bib_exemplar", "madic_tipo"}},
+        "título(s) e exemplar(es)"));
     return all;
 }
 

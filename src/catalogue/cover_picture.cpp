@@ -35,8 +35,8 @@ QString CoverPicture::chooseFile() {
                                          QStringLiteral("JPEG (*.jpeg);;JPG (*.jpg)"));
 }
 
-QString CoverPicture::label(const QString& path) {
-    return typeName(path) + QLatin1Char(' ') + QString::number(QFileInfo(path).size() / 1024) +
+QString CoverPicture::label(const QString& path, const QByteArray& stored) {
+    return typeName(path) + QLatin1Char(' ') + QString::number(stored.size() / 1024) +
            QStringLiteral(" Kb");
 }
 
@@ -79,7 +79,7 @@ std::optional<QString> CoverPicture::load(int codigoTitulo, const QString& path)
     const auto bytes = prepare(path);
     if (!bytes || !store(codigoTitulo, *bytes))
         return std::nullopt;
-    return label(path);
+    return label(path, *bytes);
 }
 
 bool CoverPicture::store(int codigoTitulo, const QByteArray& bytes) {

@@ -25,8 +25,9 @@ public:
 
     // "Carregar Imagem": the operator picks a JPEG file; empty when cancelled.
     QString chooseFile();
-    // The label beside the picture: the file's type and its size in whole kilobytes ("JPG 40 Kb").
-    static QString label(const QString& path);
+    // The label beside the picture: the file's type and the size of what was stored, in whole
+    // kilobytes ("JPG 40 Kb"), which is less than the file's when the picture was scaled down.
+    static QString label(const QString& path, const QByteArray& stored);
     // The bytes to store for the file. None when the file is not named as a JPEG picture (it is
     // then ignored without a message, as the file dialog only offers those), or when it cannot be
     // read as one (a message says so).

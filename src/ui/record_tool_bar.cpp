@@ -1,5 +1,6 @@
 #include "ui/record_tool_bar.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QToolButton>
@@ -57,6 +58,12 @@ RecordToolBar::RecordToolBar(QWidget* window, const QString& confirmHint) : QWid
                 button->click();
         });
     }
+    if (!qobject_cast<QDialog*>(window)) {
+        m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        m_escape->setContext(Qt::WindowShortcut);
+        m_escape->setAutoRepeat(false);
+        connect(m_escape, &QShortcut::activated, m_exit, &QToolButton::click);
+    }
     setEditing(false);
 }
 
@@ -65,6 +72,8 @@ void RecordToolBar::setEditing(bool editing) {
         button->setEnabled(!editing);
     for (QToolButton* button : {m_confirm, m_cancel})
         button->setEnabled(editing);
+    if (m_escape)
+        m_escape->setEnabled(!editing);
 }
 
 } // namespace nuvo

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QShortcut;
 class QToolButton;
 
 namespace nuvo {
@@ -9,7 +10,9 @@ namespace nuvo {
 // The tool bar of the windows that edit one record at a time (the catalogue's lists, titles):
 // insert (F5), edit (F4), delete (F7), confirm (F9), cancel (F12) and exit (Esc). While a record
 // is open only confirm and cancel are enabled; otherwise the other four. The function keys work
-// anywhere in the window, each only while its button is enabled; Esc is the window's own.
+// anywhere in the window, each only while its button is enabled. A dialog closes on Esc by
+// itself; any other window gets Esc here, and only while it may be left, so that Esc still
+// reaches a box or a grid's cell while a record is open.
 class RecordToolBar : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +37,7 @@ private:
     QToolButton* m_confirm;
     QToolButton* m_cancel;
     QToolButton* m_exit;
+    QShortcut* m_escape = nullptr;
 };
 
 } // namespace nuvo

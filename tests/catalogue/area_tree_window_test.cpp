@@ -295,17 +295,33 @@ TEST_F(AreaTreeWindowTest, ADeleteRefusedLeavesTheTreeAndTheTableAsTheyWere) {
     EXPECT_EQ(storedAreas().size(), stored.size() - 1);
 }
 
-TEST_F(AreaTreeWindowTest, PickModeHandsBackTheAreaSelectedWhenTheWindowCloses) {
+// Opened from a title, the window shows the title's area, its branches open, and hands back the
+// area selected when it closes; a title without an area (or whose area is gone) gets none until
+// the operator selects one.
+TEST_F(AreaTreeWindowTest, PickModeStartsOnTheTitlesAreaAndHandsBackTheOneSelected) {
     addLiterature();
     struct Case {
         const char* what;
+        std::optional<int> titleArea;
         std::function<void(AreaTreeWindow*)> drive;
         std::optional<int> picked;
     };
     const Case cases[] = {
-        {"closed untouched: the area selected at open", [](AreaTreeWindow*) {}, 1},
-        {"an area chosen", [](AreaTreeWindow* w) { select(*w, "811"); }, 6},
-        {"a new area being typed is dropped",
+        {"closed untouched: the title's area", 5,
+         [](AreaTreeWindow* w) {
+             EXPECT_EQ(pathToCurrent(*w), (QStringList{"810", "81+", "8+"}));
+             EXPECT_EQ(panelOf(*w), (QStringList{"5", "810", "81", "LITERATURA AMERICANA"}));
+         },
+         5},
+        {"no area yet, closed untouched: none", std::nullopt,
+         [](AreaTreeWindow* w) {
+             EXPECT_EQ(currentCode(*w), "<none>");
+             EXPECT_EQ(panelOf(*w), (QStringList{"", "", "", ""}));
+         },
+         std::nullopt},
+        {"an area gone meanwhile: none", 99, [](AreaTreeWindow*) {}, std::nullopt},
+        {"an area chosen", std::nullopt, [](AreaTreeWindow* w) { select(*w, "811"); }, 6},
+        {"a new area being typed is dropped", 5,
          [](AreaTreeWindow* w) {
              select(*w, "80");
              trigger(*w, "newSubArea");
@@ -318,7 +334,7 @@ TEST_F(AreaTreeWindowTest, PickModeHandsBackTheAreaSelectedWhenTheWindowCloses) 
             c.drive(w);
             w->close();
         });
-        EXPECT_EQ(AreaTreeWindow::pick(session(), nullptr), c.picked);
+        EXPECT_EQ(AreaTreeWindow::pick(session(), c.titleArea, nullptr), c.picked);
     }
     EXPECT_EQ(storedAreas().size(), 6);
 
@@ -328,5 +344,5 @@ TEST_F(AreaTreeWindowTest, PickModeHandsBackTheAreaSelectedWhenTheWindowCloses) 
     EXPECT_EQ(w->pickedArea(), std::nullopt);
     m_db->execute("delete from bib_area");
     whenShown<AreaTreeWindow>([](AreaTreeWindow* w) { w->close(); });
-    EXPECT_EQ(AreaTreeWindow::pick(session(), nullptr), std::nullopt);
+    EXPECT_EQ(AreaTreeWindow::pick(session(), 1, nullptr), std::nullopt);
 }

@@ -446,23 +446,50 @@ TEST_F(AuthorityWindowTest, TheChosenSearchFieldIsRememberedAndShared) {
     EXPECT_EQ(session().iniValue("bib", "assunto"), "1");
 }
 
-// A delete is refused while titles or copies use the entry, saying how many; nothing is lost.
+// A delete is refused while titles, copies or stocktakings use the entry, saying how many;
+// nothing is lost. A location may be used by a stocktaking only, a material type by an additional
+// material's copy only.
 TEST_F(AuthorityWindowTest, AnEntryInUseIsNotDeletedAndTheMessageSaysHowManyUseIt) {
     m_db->execute("insert into bib_localizacao (CodigoLocalizacao, Descricao, Sigla) values "
-                  "(3, 'Acervo geral', 'GER')");
+                  "(3, 'Acervo geral', 'GER'), (4, 'Sala de leitura', 'SL')");
+    m_db->execute("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (7, 'Mapa')");
     m_db->execute("insert into bib_titulo (CodigoTitulo, Titulo) values (1, 'Iracema')");
     for (int tombo : {10, 11})
         m_db->execute("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar, "
                       "CodigoLocalizacao) values (:t, 1, :t, 3)",
                       {{"t", tombo}});
-    auto w = openList(Authority::CopyLocations);
-    grid(w.get())->setCurrentIndex(grid(w.get())->model()->index(0, 0));
-    prompts().queueAnswer(true);
-    w->remove();
-    EXPECT_EQ(prompts().lastText(),
-              "Não é possível excluir \"Acervo geral\": está em uso em 2 exemplar(es).");
-    EXPECT_EQ(m_db->scalar("select count(*) from bib_localizacao").toInt(), 1);
-    EXPECT_EQ(keysShown(w.get()), QList<int>{3});
+    m_db->execute("update bib_exemplar set madic = 1, madic_tipo = 7 where CodigoTombo = 11");
+    m_db->execute("insert into BIB_Inventario (Descricao, CodigoLocalizacao) values "
+                  "('Sala de leitura 2024', 4)");
+    const struct {
+        Authority list;
+        const char* table;
+        int key;
+        QString refusal;
+    } cases[] = {
+        {Authority::CopyLocations, "bib_localizacao", 3,
+         "Não é possível excluir \"Acervo geral\": está em uso em 2 exemplar(es) e "
+         "inventário(s)."},
+        {Authority::CopyLocations, "bib_localizacao", 4,
+         "Não é possível excluir \"Sala de leitura\": está em uso em 1 exemplar(es) e "
+         "inventário(s)."},
+        {Authority::MaterialTypes, "bib_tipotitulo", 7,
+         "Não é possível excluir \"Mapa\": está em uso em 1 título(s) e exemplar(es)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        auto w = openList(c.list);
+        const int row = int(keysShown(w.get()).indexOf(c.key));
+        ASSERT_GE(row, 0);
+        grid(w.get())->setCurrentIndex(grid(w.get())->model()->index(row, 0));
+        const QString entries = QString("select count(*) from %1").arg(c.table);
+        const int before = m_db->scalar(entries).toInt();
+        prompts().queueAnswer(true);
+        w->remove();
+        EXPECT_EQ(prompts().lastText(), c.refusal);
+        EXPECT_EQ(m_db->scalar(entries).toInt(), before);
+        EXPECT_TRUE(keysShown(w.get()).contains(c.key));
+    }
 }
 
 // A new entry whose name is already stored (in any letter case, accents aside) is stored only

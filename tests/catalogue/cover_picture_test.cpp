@@ -101,6 +101,7 @@ TEST_F(CoverPictureTest, ABrokenFileIsRefusedAndStoresNothing) {
     EXPECT_TRUE(covers.cover(title).isEmpty());
 }
 
+// A picture too large for a cover is stored scaled down, and its label gives the size stored.
 TEST_F(CoverPictureTest, AHugePictureIsStoredScaledDown) {
     const int title = storedTitle("Romanceiro da Inconfidência");
     CoverPicture covers(session());
@@ -117,10 +118,11 @@ TEST_F(CoverPictureTest, AHugePictureIsStoredScaledDown) {
         ASSERT_GT(QFile(path).size(), CoverPicture::largestBytes);
         const auto label = covers.load(title, path);
         ASSERT_TRUE(label);
-        EXPECT_EQ(*label, QFileInfo(path).suffix().toUpper() + " " +
-                              QString::number(QFile(path).size() / 1024) + " Kb");
         const QByteArray stored = covers.cover(title);
         EXPECT_LE(stored.size(), CoverPicture::largestBytes);
+        // The label tells what was stored, not what the file held.
+        EXPECT_EQ(*label, QFileInfo(path).suffix().toUpper() + " " +
+                              QString::number(stored.size() / 1024) + " Kb");
         const QSize size = sizeOf(stored);
         EXPECT_LE(size.width(), large.stored.width());
         EXPECT_LE(size.height(), large.stored.height());

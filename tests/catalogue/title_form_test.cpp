@@ -1,3 +1,4 @@
+#include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/title_form.h"
 #include "support/find_by_name.h"
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace nuvo;
 using nuvo::test::byName;
@@ -135,3 +137,21 @@ TEST_F(TitleFormTest, CodesTheListsLackAndUntouchedFieldsComeBackAsRead) {
     EXPECT_EQ(form.title().CodigoIdiomaOrigem.toInt(), 2);
 }
 
+// The area button opens the areas on the title's own area; closed untouched, the title keeps it.
+TEST_F(TitleFormTest, TheAreaButtonOpensOnTheTitlesArea) {
+    m_db->execute("insert into bib_area (CodigoArea, CodigoHierarquico) values (2, '800')");
+    TitleForm form(session());
+    TitleRecord stored = describedTitle("Vidas Secas");
+    stored.CodigoTitulo = 1;
+    form.showTitle(stored, false);
+    QString selected;
+    test::whenShown<AreaTreeWindow>([&selected](AreaTreeWindow* areas) {
+        const QTreeWidgetItem* item = byName<QTreeWidget>(areas, "tree")->currentItem();
+        selected = item ? item->text(0) : QString();
+        areas->close();
+    });
+    byName<QToolButton>(&form, "openAreas")->click();
+    EXPECT_EQ(selected, "869.0");
+    EXPECT_EQ(byName<QComboBox>(&form, "CodigoArea")->currentText(), "869.0");
+    EXPECT_EQ(form.title().CodigoArea.toInt(), 1);
+}

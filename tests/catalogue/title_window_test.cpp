@@ -1,6 +1,7 @@
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/copy_page.h"
 #include "catalogue/windows/copy_subjects_page.h"
+#include "catalogue/windows/quick_add_dialog.h"
 #include "catalogue/windows/title_list_page.h"
 #include "catalogue/windows/title_window.h"
 #include "support/find_by_name.h"
@@ -367,6 +368,50 @@ TEST_F(TitleWindowTest, TheCopiesTabStoresANewTitleFirst) {
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(count("select count(*) from bib_titulo"), 1);
     EXPECT_EQ(titles()->model()->rowCount(), 1);
+}
+
+// The window sees its keys before the boxes: Ctrl+A, Ctrl+E and Ctrl+U open the quick-add
+// dialog from a box of the title tab instead of selecting, moving through or erasing its text,
+// and Esc closes the window from the list page, not while a title is open.
+TEST_F(TitleWindowTest, EscAndTheQuickAddKeysReachTheWindowFromTheBoxes) {
+    storedTitle("Sagarana");
+    window().setAttribute(Qt::WA_DeleteOnClose, false);
+    window().show();
+    searchFor(1, "sagarana");
+    window().edit();
+    const struct {
+        const char* box;
+        Qt::Key key;
+        const char* dialog;
+    } keys[] = {{"Cutter", Qt::Key_A, "Autor"},
+                {"Cutter", Qt::Key_E, "Editora"},
+                {"Titulo", Qt::Key_U, "Assunto"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.dialog);
+        QApplication::setActiveWindow(&window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        auto* box = byName<QLineEdit>(&window(), k.box);
+        const QString text = box->text();
+        box->setFocus();
+        box->end(false);
+        QString shown;
+        test::whenShown<QuickAddDialog>([&shown](QuickAddDialog* dialog) {
+            shown = dialog->windowTitle();
+            dialog->reject();
+        });
+        QTest::keyClick(box, k.key, Qt::ControlModifier);
+        EXPECT_EQ(shown, k.dialog);
+        EXPECT_EQ(box->text(), text) << "the box keeps its text";
+    }
+
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(byName<QLineEdit>(&window(), "Cutter"), Qt::Key_Escape);
+    EXPECT_TRUE(window().isVisible()) << "a title is open";
+    window().cancel();
+    EXPECT_EQ(page(), 0);
+    QTest::keyClick(titles(), Qt::Key_Escape);
+    EXPECT_FALSE(window().isVisible());
 }
 
 // A title is not deleted while a loan of it has a fine to pay: the fines window lists the fine by

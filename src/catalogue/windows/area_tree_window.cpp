@@ -192,14 +192,20 @@ void AreaTreeWindow::open(Session& session, QWidget* parent) {
     });
 }
 
-std::optional<int> AreaTreeWindow::pick(Session& session, QWidget* parent) {
+std::optional<int> AreaTreeWindow::pick(Session& session, std::optional<int> titleArea,
+                                        QWidget* parent) {
     std::optional<int> picked;
     guarded(session, [&] {
         AreaTreeWindow window(session, true, parent);
+        window.showTitleArea(titleArea);
         window.exec();
         picked = window.pickedArea();
     });
     return picked;
+}
+
+void AreaTreeWindow::showTitleArea(std::optional<int> codigoArea) {
+    guarded(m_session, [&] { selectNode(codigoArea ? m_tree.indexOf(*codigoArea) : -1); });
 }
 
 std::optional<int> AreaTreeWindow::pickedArea() const {

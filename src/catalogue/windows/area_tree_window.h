@@ -27,9 +27,14 @@ public:
 
     // The main menu's "Classificação / Area".
     static void open(Session& session, QWidget* parent);
-    // Opened from a title: the key of the area selected when the window closed, whatever was done
-    // in it; none when no area was selected or the window could not open.
-    static std::optional<int> pick(Session& session, QWidget* parent);
+    // Opened from a title whose area is `titleArea`: the key of the area selected when the window
+    // closed, whatever was done in it; none when no area was selected or the window could not
+    // open.
+    static std::optional<int> pick(Session& session, std::optional<int> titleArea, QWidget* parent);
+
+    // Selects the title's area, its branches open; nothing, for a title without an area or whose
+    // area is gone, so that no area is handed back until the operator chooses one.
+    void showTitleArea(std::optional<int> codigoArea);
 
     // The area the window hands back: the selected one in pick mode, none otherwise.
     std::optional<int> pickedArea() const;

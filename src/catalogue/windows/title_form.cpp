@@ -159,8 +159,13 @@ TitleForm::TitleForm(Session& session, QWidget* parent) : QWidget(parent), m_ses
     });
     connect(paste, &QToolButton::clicked, this, [this] { m_original->setText(m_titulo->text()); });
     connect(m_details, &QTabWidget::currentChanged, this, [this] { m_edition->setFocus(); });
-    connect(areaButton, &QToolButton::clicked, this,
-            [this] { pickInto(m_area, [this] { return AreaTreeWindow::pick(m_session, this); }); });
+    connect(areaButton, &QToolButton::clicked, this, [this] {
+        pickInto(m_area, [this] {
+            const QVariant area = m_area->code();
+            return AreaTreeWindow::pick(
+                m_session, area.isNull() ? std::nullopt : std::optional<int>(area.toInt()), this);
+        });
+    });
     const auto pickList = [this](CodeLookup* lookup, Authority list) {
         pickInto(lookup, [this, list] { return AuthorityWindow::pick(m_session, list, this); });
     };

@@ -13,6 +13,7 @@
 #include "core/guarded.h"
 #include "core/session.h"
 #include "shell/windows/window_registry.h"
+#include "ui/key_preview.h"
 #include "ui/record_tool_bar.h"
 #include "ui/text_boxes.h"
 
@@ -286,6 +287,7 @@ void TitleWindow::makeListPages() {
                                                 {TitleList::PlacesOfEdition, 2},
                                                 {TitleList::Publishers, 3},
                                                 {TitleList::Subjects, 6}};
+    QList<QKeySequence> quickAddKeys;
     for (const auto& [list, at] : placed) {
         auto* page = new TitleListPage(m_session, list, details);
         details->insertTab(at, page, page->caption());
@@ -297,11 +299,14 @@ void TitleWindow::makeListPages() {
         // Ctrl+A, Ctrl+R, Ctrl+L, Ctrl+E, Ctrl+U while the title tab is on screen.
         auto* quickAdd = new QShortcut(page->quickAddKey(), this);
         connect(quickAdd, &QShortcut::activated, this, [this, page] {
-            if (editing() && m_tabs->currentIndex() == 0)
+            if (quickAddKeysActive())
                 page->quickAdd();
         });
+        quickAddKeys << page->quickAddKey();
         m_lists << page;
     }
+    // The keys reach the window whichever box of the title tab has the focus.
+    new KeyPreview(this, quickAddKeys, [this] { return quickAddKeysActive(); });
     details->setCurrentIndex(0);
 }
 
@@ -410,6 +415,10 @@ void TitleWindow::showCover(QLabel* picture, int codigoTitulo, const QSize& box)
 
 bool TitleWindow::editing() const {
     return m_pages->currentIndex() == 1;
+}
+
+bool TitleWindow::quickAddKeysActive() const {
+    return editing() && m_tabs->currentIndex() == 0;
 }
 
 void TitleWindow::useSearchField(int which) {
@@ -677,7 +686,7 @@ void TitleWindow::loadCover() {
     if (!stored)
         return;
     showCover(m_cover, codigoTitulo, coverBox);
-    m_coverLabel->setText(CoverPicture::label(path));
+    m_coverLabel->setText(CoverPicture::label(path, *bytes));
 }
 
 void TitleWindow::leaveEditPage() {

@@ -66,6 +66,8 @@ private:
     QWidget* makeEditPage();
     void useSearchField(int which);
     bool editing() const;
+    // The quick-add keys work while the edit page shows the title tab.
+    bool quickAddKeysActive() const;
     void leaveEditPage();
     // The titles of the last search read again, the cursor on `codigoTitulo` when listed.
     void rerunSearch(int codigoTitulo);
