@@ -18,6 +18,7 @@
 #include "data/procedures.h"
 #include "data/schema_tables.h"
 #include "maintenance/duplicate_merge.h"
+#include "patrons/enrolments.h"
 #include "patrons/student_import.h"
 #include "patrons/students.h"
 #include "reports/engine/output.h"
@@ -1152,9 +1153,9 @@ public:
         for (int i = 0; i < students; ++i) {
             const QString name = QStringLiteral("ALUNO NOVO %1").arg(i);
             m_student.runInOrder({m_first + i, name, name});
-            m_enrolment.runInOrder(
-                {m_first + i, StudentImport::enrolmentCode(m_session.school_year, m_first + i),
-                 m_session.school_year, now, QStringLiteral("1A")});
+            m_enrolment.runInOrder({m_first + i,
+                                    Enrolments::enrolmentCode(m_session.school_year, m_first + i),
+                                    m_session.school_year, now, QStringLiteral("1A")});
         }
         transaction.commit();
     }

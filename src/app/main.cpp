@@ -5,6 +5,7 @@
 #include "shell/windows/first_supervisor.h"
 #include "shell/windows/main_window.h"
 #include "ui/dialog_prompter.h"
+#include "ui/guarded_application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -13,7 +14,10 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The prompter outlives the application object that shows the errors through it.
+    nuvo::DialogPrompter prompter;
+    nuvo::GuardedApplication app(argc, argv);
+    app.setPrompter(&prompter);
     QApplication::setApplicationName(QStringLiteral("Nuvo - Biblioteca"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
@@ -23,7 +27,6 @@ int main(int argc, char** argv) {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
 
-    nuvo::DialogPrompter prompter;
     nuvo::Session session(prompter);
     nuvo::MainWindow window(session);
     nuvo::Startup startup(session, [&] {

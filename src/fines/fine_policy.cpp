@@ -1,6 +1,7 @@
 #include "fines/fine_policy.h"
 
 #include "patrons/patron_kind.h"
+#include "patrons/school_class.h"
 
 #include <QSqlQuery>
 
@@ -21,10 +22,11 @@ bool FinePolicy::locationFines(int codigoTombo) {
 bool FinePolicy::patronPaysFines(int codigoTipoUsuario, int code, const QString& schoolYear) {
     if (!isStudent(codigoTipoUsuario))
         return true;
-    const QString enrolment = QStringLiteral(
-        "select AplicaMulta from  turma t, serie s, matric m where\n"
-        "t.cod_turma=m.cod_turma and t.cod_serie=s.cod_serie and m.ano=:ano and m.especial=0 "
-        "and m.cod_alu=:Codigo");
+    const QString enrolment =
+        QStringLiteral("select AplicaMulta from  turma t, serie s, matric m where\n") +
+        school_class::same(QStringLiteral("t.cod_turma"), QStringLiteral("m.cod_turma")) +
+        QStringLiteral(" and t.cod_serie=s.cod_serie and m.ano=:ano and m.especial=0 "
+                       "and m.cod_alu=:Codigo");
     const Params p{{QStringLiteral("ano"), schoolYear}, {QStringLiteral("Codigo"), code}};
     return !hasRow(enrolment, p) || hasRow(enrolment + QStringLiteral(" and AplicaMulta=1"), p);
 }
@@ -32,10 +34,12 @@ bool FinePolicy::patronPaysFines(int codigoTipoUsuario, int code, const QString&
 bool FinePolicy::loadedPatronPaysFines(int codigoTipoUsuario, const QString& codTurma) {
     if (!isStudent(codigoTipoUsuario))
         return true;
-    return hasRow(QStringLiteral("select aplicamulta from serie, turma where "
-                                 "serie.cod_serie=turma.cod_serie and turma.cod_turma=:cod_turma "
-                                 "and aplicamulta=1"),
-                  {{QStringLiteral("cod_turma"), codTurma}});
+    return hasRow(
+        QStringLiteral("select aplicamulta from serie, turma where "
+                       "serie.cod_serie=turma.cod_serie and ") +
+            school_class::same(QStringLiteral("turma.cod_turma"), QStringLiteral(":cod_turma")) +
+            QStringLiteral(" and aplicamulta=1"),
+        {{QStringLiteral("cod_turma"), codTurma}});
 }
 
 double FinePolicy::returnFine(int codigoTipoUsuario, int code, const QString& schoolYear,

@@ -11,7 +11,9 @@ namespace nuvo {
 // fines (`bib_localizacao.AplicaMulta`) and the patron pays fines: teachers and staff always, a
 // student when the grade (`serie.AplicaMulta`) of the class of the school year does. It is the
 // working days late times the fine per day of the term selected at the desk now, not the term
-// the loan was made under, kept to the cent.
+// the loan was made under, kept to the cent. Both judgements below compare classes the one way
+// every statement does (school_class::same), so a class stored as "5A " is the grade's "5A" for
+// both.
 //
 // Whether a student pays fines is judged in two ways, and they differ on purpose where a student
 // has several regular enrolments in the year or a class without a grade:

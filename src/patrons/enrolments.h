@@ -38,8 +38,9 @@ class Enrolments {
 public:
     explicit Enrolments(Session& session) : m_session(session) {}
 
-    // Characters 2 and 3 of the school year followed by the student's code: "2024" and 123 give
-    // "02123".
+    // The code of a new enrolment: the school year followed by the student's code left-padded
+    // with zeros to 7 digits (longer codes as they are): "2024" and 123 give "20240000123". One
+    // code per student and year; codes stored under other rules are kept and keep working.
     static QString enrolmentCode(const QString& schoolYear, int cod_alu);
 
     // The school year's enrolments by student name.
@@ -49,14 +50,19 @@ public:
     std::optional<QList<EnrolmentRow>> search(EnrolmentSearch mode, const QString& text);
 
     std::optional<Enrolment> read(const QString& cod_matric);
-    // Enrols the student in the school year under the enrolment code, dated today. The code of
-    // the new enrolment; none, after a message, when the student is not registered or the code is
-    // already taken.
+    // Enrols the student in the school year under the enrolment code, dated today (a day, no time
+    // of day), the class tidied. The code of the new enrolment; none, after a message, when the
+    // student is not registered, already has an enrolment in the year, the code is taken, or the
+    // class cannot be one.
     std::optional<QString> add(const Enrolment& enrolment);
-    // Rewrites the class and status of an enrolment only over what was read (`stored`); false,
-    // after a message, when it was changed or deleted meanwhile.
+    // Rewrites the class (tidied) and status of an enrolment only over what was read (`stored`);
+    // false, after a message, when it was changed or deleted meanwhile or the class cannot be
+    // one.
     bool update(const QString& cod_matric, const Enrolment& enrolment, const Enrolment& stored);
     bool remove(const QString& cod_matric);
+
+    // Whether the class typed can be stored, tidied; says why not.
+    bool acceptsClass(const QString& cod_turma);
 
 private:
     QList<EnrolmentRow> rows(const QString& condition, const Params& params);

@@ -1,6 +1,7 @@
 #include "patrons/patron_directory.h"
 
 #include "data/dialect.h"
+#include "patrons/school_class.h"
 
 #include <QSqlQuery>
 
@@ -62,7 +63,7 @@ std::optional<DeskPatron> PatronDirectory::enrolledPatron(int kind, int code,
         return std::nullopt;
     DeskPatron patron{kind, code, q.value(0).toString(), {}};
     if (*known == PatronKind::Student)
-        patron.turma = q.value(1).toString();
+        patron.turma = school_class::tidy(q.value(1).toString());
     return patron;
 }
 
@@ -79,7 +80,7 @@ std::optional<DeskPatron> PatronDirectory::studentByCard(const QString& card,
         if (!q.next())
             return std::nullopt;
         return DeskPatron{kindCode(PatronKind::Student), q.value(2).toInt(), q.value(0).toString(),
-                          q.value(1).toString()};
+                          school_class::tidy(q.value(1).toString())};
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
@@ -117,9 +118,13 @@ std::optional<QList<PatronEntry>> PatronDirectory::enrolledSearchList(int kind,
     }
     QList<PatronEntry> patrons;
     QSqlQuery q = m_db.exec(sql, {{QStringLiteral("ano"), schoolYear}});
-    while (q.next())
+    while (q.next()) {
+        const QString classOrFunction = q.value(4).toString();
         patrons.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                        q.value(3), q.value(4).toString()});
+                        q.value(3),
+                        *known == PatronKind::Student ? school_class::tidy(classOrFunction)
+                                                      : classOrFunction});
+    }
     return patrons;
 }
 

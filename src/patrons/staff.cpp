@@ -1,6 +1,7 @@
 #include "patrons/staff.h"
 
 #include "core/session.h"
+#include "patrons/patron_debts.h"
 
 namespace nuvo {
 
@@ -75,9 +76,28 @@ std::optional<int> Staff::save(const PatronValues& member,
     return std::nullopt;
 }
 
-void Staff::remove(int cod_func) {
-    m_session.BASE.execute(QStringLiteral("delete from func where cod_func=:cod_func"),
-                           {{QStringLiteral("cod_func"), cod_func}});
+bool Staff::remove(int cod_func) {
+    Database& db = m_session.BASE;
+    const Params params{{QStringLiteral("cod_func"), cod_func},
+                        {QStringLiteral("kind"), kindCode(PatronKind::Staff)}};
+    Transaction transaction(db);
+    // A borrower with a copy still out or a fine unpaid stays: the desk must be able to take the
+    // copy back and the fines window to settle the fine.
+    const int deleted = db.execute(
+        QStringLiteral("delete from func where cod_func=:cod_func and ") +
+            PatronDebts::owesNothing(QStringLiteral(":kind"), QStringLiteral(":cod_func")),
+        params);
+    if (deleted > 0) {
+        transaction.commit();
+        return true;
+    }
+    const PatronDebts debts = PatronDebts::of(db, PatronKind::Staff, cod_func);
+    transaction.commit();
+    if (debts.any())
+        m_session.prompter().show(QStringLiteral("Funcionário não pode ser excluído\rHá ") +
+                                      debts.text() + QStringLiteral(" em seu nome."),
+                                  QStringLiteral("Alerta"), MessageIcon::Warning);
+    return false;
 }
 
 } // namespace nuvo

@@ -43,7 +43,10 @@ public:
     // edited one is rewritten only over the row as it was read. The code; none, after a message,
     // when the name is empty or the row changed meanwhile.
     std::optional<int> save(const PatronValues& member, const std::optional<PatronValues>& stored);
-    void remove(int cod_func);
+    // Deletes the staff member; refused with "Funcionário não pode ser excluído" and the reason
+    // while a copy lent to them is not returned or a fine of theirs is not paid. True when the
+    // member was deleted.
+    bool remove(int cod_func);
 
 private:
     QList<StaffRow> rows(const QString& condition, const Params& params);

@@ -4,6 +4,8 @@
 #include "common/text_routines.h"
 #include "core/session.h"
 #include "data/database_error.h"
+#include "patrons/enrolments.h"
+#include "patrons/school_class.h"
 
 #include <QStringDecoder>
 
@@ -32,12 +34,20 @@ QString StudentImport::decode(const QByteArray& bytes) {
 }
 
 QStringList StudentImport::lines(const QString& text) {
-    QStringList result = text.split(QLatin1Char('\n'));
-    if (!result.isEmpty() && result.last().isEmpty())
-        result.removeLast();
-    for (QString& line : result)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    QStringList result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        result << text.mid(start, i - start);
+        // CR LF is one line break; a CR alone (spreadsheets' "Macintosh" export) is one too.
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        result << text.mid(start);
     return result;
 }
 
@@ -59,12 +69,14 @@ std::optional<RollLine> StudentImport::split(const QString& line, QString* error
     const qsizetype second = rest.indexOf(QLatin1Char(';'));
     // With one ";" the name is empty and the class is the rest of the line.
     result.nome = second < 0 ? QString() : rest.left(second);
-    result.cod_turma = second < 0 ? rest : rest.mid(second + 1);
+    result.cod_turma = school_class::tidy(second < 0 ? rest : rest.mid(second + 1));
+    const QString classProblem = school_class::problem(result.cod_turma);
+    if (!classProblem.isEmpty()) {
+        if (error)
+            *error = classProblem;
+        return std::nullopt;
+    }
     return result;
-}
-
-QString StudentImport::enrolmentCode(const QString& schoolYear, int codAlu) {
-    return schoolYear + QStringLiteral("%1").arg(codAlu, 7, 10, QLatin1Char('0'));
 }
 
 void StudentImport::store(const RollLine& line, RollImportResult& result) {
@@ -72,7 +84,8 @@ void StudentImport::store(const RollLine& line, RollImportResult& result) {
     ++result.total;
     // Conditional inserts: a known student or an enrolment of the year is kept as it is. An
     // enrolment code taken by another student's enrolment breaks the key and stops the import
-    // with the database's reason.
+    // with the database's reason. The enrolment is dated by the database's clock, as the other
+    // programs that fill the school's tables date theirs.
     result.newStudents +=
         db.execute(QStringLiteral("insert into alu (cod_alu, nome, nome_sem_acento) "
                                   "select :cod_alu, :nome, :nome_sem_acento "
@@ -83,13 +96,13 @@ void StudentImport::store(const RollLine& line, RollImportResult& result) {
                     {QStringLiteral("existing"), line.cod_alu}});
     result.enrolled += db.execute(
         QStringLiteral("insert into matric (cod_alu, cod_matric, ano, data_matric, cod_turma) "
-                       "select :cod_alu, :cod_matric, :ano, :data_matric, :cod_turma "
+                       "select :cod_alu, :cod_matric, :ano, getdate(), :cod_turma "
                        "where not exists (select 1 from matric "
                        "where cod_alu = :enrolled and ano = :year)"),
         {{QStringLiteral("cod_alu"), line.cod_alu},
-         {QStringLiteral("cod_matric"), enrolmentCode(m_session.school_year, line.cod_alu)},
+         {QStringLiteral("cod_matric"),
+          Enrolments::enrolmentCode(m_session.school_year, line.cod_alu)},
          {QStringLiteral("ano"), m_session.school_year},
-         {QStringLiteral("data_matric"), m_session.clock.now()},
          {QStringLiteral("cod_turma"), line.cod_turma},
          {QStringLiteral("enrolled"), line.cod_alu},
          {QStringLiteral("year"), m_session.school_year}});
@@ -120,14 +133,10 @@ RollImportResult StudentImport::run(const QStringList& lines,
             }
             transaction.commit();
         } catch (const DatabaseError& e) {
-            // The batch was rolled back: the lines before the failing one are stored again on
-            // their own, so that a re-run starts after them as well.
             result = before;
-            Transaction again(db);
-            for (qsizetype i = next; i < stored; ++i)
-                store(*split(lines.at(i), nullptr), result);
-            again.commit();
             result.error = e.text();
+            if (!storeAgain(lines, next, stored, result))
+                stored = next;
         }
         if (result.error) {
             result.failedLine = int(stored + 1);
@@ -136,6 +145,21 @@ RollImportResult StudentImport::run(const QStringList& lines,
         next = stored;
     }
     return result;
+}
+
+bool StudentImport::storeAgain(const QStringList& lines, qsizetype from, qsizetype to,
+                               RollImportResult& result) {
+    RollImportResult again = result;
+    try {
+        Transaction transaction(m_session.BASE);
+        for (qsizetype i = from; i < to; ++i)
+            store(*split(lines.at(i), nullptr), again);
+        transaction.commit();
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    result = again;
+    return true;
 }
 
 } // namespace nuvo

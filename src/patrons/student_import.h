@@ -11,7 +11,8 @@ namespace nuvo {
 class Session;
 
 // One line of a student roll: "code;name;class". The name is everything between the first two
-// ";", as it stands; the class is the rest of the line, further ";" included.
+// ";", as it stands; the class is the rest of the line without the blanks around it and the ";"
+// of empty columns after it.
 struct RollLine {
     int cod_alu = 0;
     QString nome;
@@ -48,14 +49,12 @@ public:
     // The file's text: UTF-8 when the bytes are valid UTF-8 (with or without a byte-order mark),
     // otherwise Windows-1252, as older programs export it.
     static QString decode(const QByteArray& bytes);
-    // The lines of the text, CR LF or LF; a final line break does not start another line.
+    // The lines of the text, each ended by CR LF, LF or CR alone; a final line break does not
+    // start another line.
     static QStringList lines(const QString& text);
-    // Splits one line; the reason in `error` when its code is not a whole number.
+    // Splits one line, the class tidied; the reason in `error` when its code is not a whole number
+    // or its class cannot be one (a ";" or a control character left in it).
     static std::optional<RollLine> split(const QString& line, QString* error);
-    // `school_year` followed by the code left-padded with zeros to 7 digits (longer codes as
-    // they are): 2024 and 123 give "20240000123".
-    static QString enrolmentCode(const QString& schoolYear, int codAlu);
-
     // Imports the lines in order; `progress` is told of each line before it is stored (its
     // 1-based number and text).
     RollImportResult run(const QStringList& lines,
@@ -64,6 +63,11 @@ public:
 private:
     // Stores one line, counting it in `result`.
     void store(const RollLine& line, RollImportResult& result);
+    // After a batch failed and was rolled back, stores its lines before the failing one again in
+    // a transaction of their own, counting them in `result`; false, with nothing stored or
+    // counted, when that fails too (the database cannot even start a transaction).
+    bool storeAgain(const QStringList& lines, qsizetype from, qsizetype to,
+                    RollImportResult& result);
 
     Session& m_session;
 };

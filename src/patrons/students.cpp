@@ -2,7 +2,7 @@
 
 #include "common/text_routines.h"
 #include "core/session.h"
-#include "patrons/patron_kind.h"
+#include "patrons/patron_debts.h"
 
 namespace nuvo {
 
@@ -151,25 +151,19 @@ bool Students::remove(int cod_alu) {
     const Params params{{QStringLiteral("cod_alu"), cod_alu},
                         {QStringLiteral("kind"), kindCode(PatronKind::Student)}};
     Transaction transaction(db);
-    // A borrower with a copy still out stays: the desk must be able to take it back.
+    // A borrower with a copy still out or a fine unpaid stays: the desk must be able to take the
+    // copy back and the fines window to settle the fine.
     const int deleted = db.execute(
-        QStringLiteral("delete from alu where cod_alu=:cod_alu and not exists (select 1 from "
-                       "bib_retirada r where r.CodigoTipoUsuario = :kind and r.CodigoUsuario = "
-                       ":cod_alu and r.DataDevolucao is null)"),
+        QStringLiteral("delete from alu where cod_alu=:cod_alu and ") +
+            PatronDebts::owesNothing(QStringLiteral(":kind"), QStringLiteral(":cod_alu")),
         params);
     if (deleted == 0) {
-        const int open = db.scalar(QStringLiteral("select count(*) from bib_retirada where "
-                                                  "CodigoTipoUsuario = :kind and CodigoUsuario = "
-                                                  ":cod_alu and DataDevolucao is null"),
-                                   params)
-                             .toInt();
+        const PatronDebts debts = PatronDebts::of(db, PatronKind::Student, cod_alu);
         transaction.commit();
-        if (open > 0)
-            m_session.prompter().show(
-                QStringLiteral("Este aluno não pode ser excluído: tem %1 empréstimo(s) não "
-                               "devolvido(s).")
-                    .arg(open),
-                QStringLiteral("Alerta"), MessageIcon::Warning);
+        if (debts.any())
+            m_session.prompter().show(QStringLiteral("Este aluno não pode ser excluído: tem ") +
+                                          debts.text() + QLatin1Char('.'),
+                                      QStringLiteral("Alerta"), MessageIcon::Warning);
         return false;
     }
     db.execute(QStringLiteral("delete from matric where cod_alu=:cod_alu"), params);

@@ -51,7 +51,7 @@ public:
     // read (`stored`). False, after a message, when nothing was stored.
     bool save(const PatronValues& student, const std::optional<PatronValues>& stored);
     // Deletes the student with every enrolment, in one transaction; refused with a message while
-    // the student has a loan not returned. True when the student was deleted.
+    // the student has a loan not returned or a fine not paid. True when the student was deleted.
     bool remove(int cod_alu);
 
 private:

@@ -120,6 +120,34 @@ TEST_F(FinePolicyTest, WhetherThePatronPaysAsOfNowOrByTheLoadedClass) {
     EXPECT_TRUE(policy().patronPaysFines(student, 503, "2023"));
 }
 
+// Classes stored with blanks around them, the ";" of a roll's empty columns after them, or in
+// other letters are the classes of `turma`: both judgements find their grade and agree.
+TEST_F(FinePolicyTest, AClassStoredUntidiedIsTheSameClassForBothJudgements) {
+    m_db->execute("insert into matric (cod_matric, cod_alu, ano, cod_turma, status, especial) "
+                  "values ('2024-511', 511, '2024', '6A ', 1, 0), "
+                  "('2024-512', 512, '2024', '6a;;', 1, 0), "
+                  "('2024-513', 513, '2024', ' 7B', 1, 0), "
+                  "('2024-514', 514, '2024', '7b ; ', 1, 0)");
+    struct Case {
+        int code;
+        const char* turma; // as stored, which the desk may hand over as it is
+        bool pays;
+    };
+    const Case cases[] = {
+        {511, "6A ", true},
+        {512, "6a;;", true},
+        {513, " 7B", false},
+        {514, "7b ; ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(policy().patronPaysFines(student, c.code, "2024"), c.pays);
+        EXPECT_EQ(policy().loadedPatronPaysFines(student, c.turma), c.pays);
+        EXPECT_DOUBLE_EQ(policy().returnFine(student, c.code, "2024", finedCopy, 2, 0.5),
+                         c.pays ? 1.0 : 0.0);
+    }
+}
+
 TEST_F(FinePolicyTest, UnderTheDesksFlagTheLocationStillDecides) {
     EXPECT_TRUE(policy().finedUnderDeskFlag(true, finedCopy));
     EXPECT_FALSE(policy().finedUnderDeskFlag(true, freeCopy));

@@ -28,8 +28,8 @@ QStringList codesOf(const QList<PatronChoice>& choices) {
 } // namespace
 
 // Students: 501 enrolled in 2024 (class 6A, card 900501), 502 enrolled in 2024 with a suspended
-// enrolment (class 7B, card 900502), 503 enrolled in 2023 only, 504 with a special enrolment in
-// 2024 only. A teacher (20) and a staff member (30).
+// enrolment (class 7B, stored untidied, card 900502), 503 enrolled in 2023 only, 504 with a special
+// enrolment in 2024 only. A teacher (20) and a staff member (30).
 class PatronDirectoryTest : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -44,7 +44,7 @@ protected:
                       {{"foto", QByteArray("\xFF\xD8\xFF\xE0 jpeg")}});
         m_db->execute("insert into matric (cod_matric, cod_alu, ano, cod_turma, status, especial) "
                       "values ('2024-501', 501, '2024', '6A', 1, 0), "
-                      "('2024-502', 502, '2024', '7B', 0, 0), "
+                      "('2024-502', 502, '2024', '7B ;;', 0, 0), "
                       "('2023-503', 503, '2023', '6A', 1, 0), "
                       "('2024-504', 504, '2024', 'AEE', 1, 1)");
         m_db->execute("insert into alu_carteira (cod_alu, carteira, ativo) values "

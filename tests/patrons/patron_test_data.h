@@ -35,6 +35,15 @@ inline void lend(Database& db, int kind, int code, int tombo, bool returned) {
                                : QVariant(QMetaType::fromType<QString>())}});
 }
 
+// A returned loan of copy `tombo` with its fine and what was paid and discounted of it.
+inline void fined(Database& db, int kind, int code, int tombo, double fine, double paid,
+                  double discount = 0) {
+    lend(db, kind, code, tombo, true);
+    db.execute("update bib_retirada set ValorMulta = :m, ValorPago = :p, ValorDesconto = :d "
+               "where CodigoRetirada = :r",
+               {{"m", fine}, {"p", paid}, {"d", discount}, {"r", tombo}});
+}
+
 // Types the text into the box as the operator would, accented letters included.
 inline void type(QWidget* box, const QString& text) {
     for (const QChar c : text) {

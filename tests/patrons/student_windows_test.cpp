@@ -1,3 +1,4 @@
+#include "data/dialect.h"
 #include "patron_windows_fixture.h"
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
@@ -148,6 +149,51 @@ TEST_F(StudentWindows, DeletingAStudentTakesTheirEnrolmentsUnlessACopyIsStillOut
     EXPECT_EQ(names(window.grid()), QStringList{"BRUNO"});
 }
 
+// A fine not settled keeps the student as a copy out does: the fines window must still find them.
+TEST_F(StudentWindows, AStudentWithAFineUnpaidIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void()> history;
+        const char* refusal; // empty: deleted
+    };
+    const Case cases[] = {
+        {"fine unpaid", [this] { test::fined(*m_db, 1, 1, 600, 1.5, 0); },
+         "Este aluno não pode ser excluído: tem 1 multa(s) não paga(s)."},
+        {"fine partly paid", [this] { test::fined(*m_db, 1, 1, 601, 1.5, 1.0); },
+         "Este aluno não pode ser excluído: tem 1 multa(s) não paga(s)."},
+        {"copy out and a fine",
+         [this] {
+             test::lend(*m_db, 1, 1, 602, false);
+             test::fined(*m_db, 1, 1, 603, 1.5, 0);
+         },
+         "Este aluno não pode ser excluído: tem 1 empréstimo(s) não devolvido(s) e 1 multa(s) não "
+         "paga(s)."},
+        {"fine discounted", [this] { test::fined(*m_db, 1, 1, 604, 1.5, 0, 1.5); }, ""},
+        {"a staff member's fine", [this] { test::fined(*m_db, 3, 1, 605, 1.5, 0); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db->execute("delete from bib_retirada");
+        m_db->execute("delete from matric");
+        m_db->execute("delete from alu");
+        test::addStudent(*m_db, 1, "ANA", "ANA");
+        test::enrol(*m_db, "20240000001", 1, "2024", "5A");
+        c.history();
+        StudentsWindow window(session());
+        window.grid()->goToKey(1);
+        prompts().clearShown();
+        prompts().queueAnswer(true);
+        trigger(&window, "Excluir");
+        const int kept = *c.refusal ? 1 : 0;
+        if (kept)
+            EXPECT_EQ(prompts().lastText(), QString::fromUtf8(c.refusal));
+        else
+            EXPECT_EQ(prompts().shown().size(), 1); // the question only
+        EXPECT_EQ(count("select count(*) from alu"), kept);
+        EXPECT_EQ(count("select count(*) from matric"), kept);
+    }
+}
+
 TEST_F(StudentWindows, ACodeAlreadyTakenIsRefusedAndNothingIsOverwritten) {
     test::addStudent(*m_db, 123, "ANA", "ANA");
     StudentsWindow window(session());
@@ -208,28 +254,31 @@ TEST_F(StudentWindows, ThePhotoComesFromAJpegFileAndTheEmailOpensANewMail) {
 TEST_F(StudentWindows, EnrolmentsAreCodedByYearAndStudentAndEditedOnTheirPage) {
     test::addStudent(*m_db, 123, "JOÃO DA SILVA", "JOAO DA SILVA");
     test::addStudent(*m_db, 7, "ANA DA SILVA", "ANA DA SILVA");
-    test::enrol(*m_db, "0247", 7, "2024", "5B");
+    test::enrol(*m_db, "0247", 7, "2024", "5b ");
     auto window = std::make_unique<EnrolmentsWindow>(session());
     EXPECT_EQ(window->windowTitle(), "Matrículas - 2024");
     trigger(window.get(), "Adicionar Matrícula");
     ASSERT_TRUE(window->isEditing());
     test::type(test::byName<QLineEdit>(window.get(), "cod_alu"), "123");
-    test::type(test::byName<QLineEdit>(window.get(), "cod_turma"), "5a");
+    test::type(test::byName<QLineEdit>(window.get(), "cod_turma"), " 5a ");
     test::byName<QCheckBox>(window.get(), "status")->setChecked(true);
     QTest::mouseClick(test::byName<QPushButton>(window.get(), "confirm"), Qt::LeftButton);
     EXPECT_FALSE(window->isEditing());
     EXPECT_EQ(stored("select ano || '|' || cod_alu || '|' || cod_turma || '|' || status from "
-                     "matric where cod_matric='02123'"),
+                     "matric where cod_matric='20240000123'"),
               "2024|123|5A|1");
-    EXPECT_EQ(m_db->scalar("select data_matric from matric where cod_matric='02123'").isNull(),
-              false);
-    EXPECT_EQ(window->grid()->currentKey(), "02123");
+    // Enrolled today: the day, without a time of day.
+    EXPECT_EQ(asDateTime(m_db->scalar("select data_matric from matric where "
+                                      "cod_matric='20240000123'")),
+              QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(window->grid()->currentKey(), "20240000123");
 
-    // The same student again: the code is taken, and the operator is told so.
+    // The same student again in the same year: refused, and the operator is told why.
     trigger(window.get(), "Adicionar Matrícula");
     test::type(test::byName<QLineEdit>(window.get(), "cod_alu"), "123");
     QTest::mouseClick(test::byName<QPushButton>(window.get(), "confirm"), Qt::LeftButton);
-    EXPECT_EQ(prompts().lastText(), "A matrícula 02123 já existe.\rNada foi gravado.");
+    EXPECT_EQ(prompts().lastText(), "O aluno 123 já está matriculado em 2024 (matrícula "
+                                    "20240000123).\rNada foi gravado.");
     EXPECT_TRUE(window->isEditing());
     QTest::mouseClick(test::byName<QPushButton>(window.get(), "cancel"), Qt::LeftButton);
 
@@ -242,6 +291,7 @@ TEST_F(StudentWindows, EnrolmentsAreCodedByYearAndStudentAndEditedOnTheirPage) {
         {0, "123", {"JOÃO DA SILVA"}},
         {1, "joão", {"JOÃO DA SILVA"}},
         {2, "SILVA", {"ANA DA SILVA", "JOÃO DA SILVA"}},
+        // The class stored as "5b " is the class 5B.
         {3, "5B", {"ANA DA SILVA"}},
     };
     for (const Case& c : cases) {
@@ -250,17 +300,23 @@ TEST_F(StudentWindows, EnrolmentsAreCodedByYearAndStudentAndEditedOnTheirPage) {
     }
 
     trigger(window.get(), "Voltar");
-    window->grid()->goToKey("02123");
+    window->grid()->goToKey("20240000123");
     trigger(window.get(), "Editar");
     EXPECT_FALSE(test::byName<QLineEdit>(window.get(), "cod_alu")->isEnabled());
-    test::byName<QLineEdit>(window.get(), "cod_turma")->setText("6A");
+    // A class holding the separator is refused, and the page stays open to mend it.
+    test::byName<QLineEdit>(window.get(), "cod_turma")->setText("6A;TARDE");
     QTest::mouseClick(test::byName<QPushButton>(window.get(), "confirm"), Qt::LeftButton);
-    EXPECT_EQ(stored("select cod_turma from matric where cod_matric='02123'"), "6A");
-    EXPECT_EQ(window->grid()->currentKey(), "02123");
+    EXPECT_EQ(prompts().lastText(),
+              "A turma \"6A;TARDE\" contém o separador \";\".\rNada foi gravado.");
+    EXPECT_TRUE(window->isEditing());
+    test::byName<QLineEdit>(window.get(), "cod_turma")->setText("6A ;");
+    QTest::mouseClick(test::byName<QPushButton>(window.get(), "confirm"), Qt::LeftButton);
+    EXPECT_EQ(stored("select cod_turma from matric where cod_matric='20240000123'"), "6A");
+    EXPECT_EQ(window->grid()->currentKey(), "20240000123");
 
     prompts().queueAnswer(true);
     trigger(window.get(), "Excluir");
-    EXPECT_EQ(count("select count(*) from matric where cod_matric='02123'"), 0);
+    EXPECT_EQ(count("select count(*) from matric where cod_matric='20240000123'"), 0);
 
     window->searchBar()->setMode(3);
     window->reject();
@@ -268,6 +324,67 @@ TEST_F(StudentWindows, EnrolmentsAreCodedByYearAndStudentAndEditedOnTheirPage) {
     EXPECT_EQ(session().iniValue("matric", "combo1"), "3");
     EnrolmentsWindow again(session());
     EXPECT_EQ(again.searchBar()->mode(), 3);
+}
+
+// One enrolment per student and year, whoever made it: the window, the roll import or the
+// school's own program, under a code of its own. A student enrolled in one year is enrolled in
+// the next, and enrolments stored under older codes are still edited and deleted.
+TEST_F(StudentWindows, EachStudentIsEnrolledOncePerYearAndEveryYear) {
+    test::addStudent(*m_db, 123, "JOÃO", "JOAO");
+    test::addStudent(*m_db, 7, "ANA", "ANA");
+    test::addStudent(*m_db, 8, "BIA", "BIA");
+    test::enrol(*m_db, "02123", 123, "2024", "5A");     // coded by year characters 2 and 3
+    test::enrol(*m_db, "20240000007", 7, "2024", "5B"); // by the roll import
+    test::enrol(*m_db, "ESC-8", 8, "2024", "5C");       // by the school's program
+    const auto enrolIn = [this](const QString& year, int student) {
+        session().school_year = year;
+        EnrolmentsWindow window(session());
+        trigger(&window, "Adicionar Matrícula");
+        test::type(test::byName<QLineEdit>(&window, "cod_alu"), QString::number(student));
+        test::type(test::byName<QLineEdit>(&window, "cod_turma"), "6A");
+        QTest::mouseClick(test::byName<QPushButton>(&window, "confirm"), Qt::LeftButton);
+        return window.isEditing() ? QString() : window.grid()->currentKey().toString();
+    };
+    struct Case {
+        const char* year;
+        int student;
+        const char* code; // empty: refused
+        const char* said;
+    };
+    const Case cases[] = {
+        {"2024", 123, "", "O aluno 123 já está matriculado em 2024 (matrícula 02123)."},
+        {"2024", 7, "", "O aluno 7 já está matriculado em 2024 (matrícula 20240000007)."},
+        {"2024", 8, "", "O aluno 8 já está matriculado em 2024 (matrícula ESC-8)."},
+        {"2025", 123, "20250000123", ""},
+        {"2025", 7, "20250000007", ""},
+        {"2025", 123, "", "O aluno 123 já está matriculado em 2025 (matrícula 20250000123)."},
+        {"2025", 9, "", "Aluno não cadastrado: código 9."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + " " + std::to_string(c.student));
+        prompts().clearShown();
+        EXPECT_EQ(enrolIn(c.year, c.student), c.code);
+        if (*c.said)
+            EXPECT_TRUE(prompts().lastText().startsWith(QString::fromUtf8(c.said)))
+                << prompts().lastText().toStdString();
+        else
+            EXPECT_TRUE(prompts().shown().isEmpty());
+    }
+    EXPECT_EQ(count("select count(*) from matric where cod_alu=123"), 2);
+    EXPECT_EQ(count("select count(*) from matric where cod_alu=8"), 1);
+
+    // The enrolment under the old code is still edited and deleted through the window.
+    session().school_year = "2024";
+    EnrolmentsWindow window(session());
+    window.grid()->goToKey("02123");
+    trigger(&window, "Editar");
+    test::byName<QLineEdit>(&window, "cod_turma")->setText("5D");
+    QTest::mouseClick(test::byName<QPushButton>(&window, "confirm"), Qt::LeftButton);
+    EXPECT_EQ(stored("select cod_turma from matric where cod_matric='02123'"), "5D");
+    window.grid()->goToKey("02123");
+    prompts().queueAnswer(true);
+    trigger(&window, "Excluir");
+    EXPECT_EQ(count("select count(*) from matric where cod_matric='02123'"), 0);
 }
 
 TEST_F(StudentWindows, TheSearchModeIsRememberedAndANewYearStampsItsEnrolments) {
@@ -287,6 +404,6 @@ TEST_F(StudentWindows, TheSearchModeIsRememberedAndANewYearStampsItsEnrolments) 
     trigger(&enrolments, "Adicionar Matrícula");
     test::type(test::byName<QLineEdit>(&enrolments, "cod_alu"), "44");
     QTest::mouseClick(test::byName<QPushButton>(&enrolments, "confirm"), Qt::LeftButton);
-    EXPECT_EQ(stored("select ano from matric where cod_matric='0344'"), "2031");
+    EXPECT_EQ(stored("select ano from matric where cod_matric='20310000044'"), "2031");
     EXPECT_EQ(names(enrolments.grid()), QStringList{"ANA"});
 }

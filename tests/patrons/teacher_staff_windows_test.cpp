@@ -179,3 +179,86 @@ TEST_F(TeacherAndStaffWindows, AStaffMemberIsSavedSearchedEditedAndDeleted) {
     EXPECT_EQ(count("select count(*) from func where nome=:n", {{"n", deleted}}), 0);
     EXPECT_EQ(window.grid()->lineCount(), 1);
 }
+
+// A staff member with a copy out or a fine unpaid is kept, as a teacher with loans is, and the
+// operator is told why; one who owes nothing is deleted, past loans or not.
+TEST_F(TeacherAndStaffWindows, AStaffMemberWhoOwesTheLibraryIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void(int)> history;
+        const char* refusal; // empty: deleted
+    };
+    const Case cases[] = {
+        {"copy out", [this](int code) { test::lend(*m_db, 3, code, 700, false); },
+         "Funcionário não pode ser excluído\rHá 1 empréstimo(s) não devolvido(s) em seu nome."},
+        {"fine partly paid", [this](int code) { test::fined(*m_db, 3, code, 701, 2.5, 1.0, 0.5); },
+         "Funcionário não pode ser excluído\rHá 1 multa(s) não paga(s) em seu nome."},
+        {"both",
+         [this](int code) {
+             test::lend(*m_db, 3, code, 702, false);
+             test::fined(*m_db, 3, code, 703, 2.0, 0);
+             test::fined(*m_db, 3, code, 704, 1.0, 0);
+         },
+         "Funcionário não pode ser excluído\rHá 1 empréstimo(s) não devolvido(s) e 2 multa(s) "
+         "não paga(s) em seu nome."},
+        {"fine paid and discounted",
+         [this](int code) { test::fined(*m_db, 3, code, 705, 2.0, 1.5, 0.5); }, ""},
+        // A student's or a teacher's open loan under the same code is not the staff member's.
+        {"someone else's loan", [this](int code) { test::lend(*m_db, 1, code, 706, false); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db->execute("delete from bib_retirada");
+        m_db->execute("delete from func");
+        const int code =
+            m_db->scalar("insert into func (nome) values ('Ana') returning cod_func").toInt();
+        c.history(code);
+        StaffWindow window(session());
+        window.grid()->goToKey(code);
+        prompts().clearShown();
+        prompts().queueAnswer(true);
+        trigger(&window, "Excluir Registro");
+        if (*c.refusal) {
+            EXPECT_EQ(prompts().lastText(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(count("select count(*) from func"), 1);
+            EXPECT_EQ(window.grid()->lineCount(), 1);
+        } else {
+            EXPECT_EQ(prompts().shown().size(), 1); // the question only
+            EXPECT_EQ(count("select count(*) from func"), 0);
+            EXPECT_EQ(window.grid()->lineCount(), 0);
+        }
+    }
+}
+
+// A `situacao` of the school's own (neither 0 nor 1) shows half ticked and is kept through any
+// edit; ticking or clearing "Ativo " writes 1 or 0.
+TEST_F(TeacherAndStaffWindows, AnotherProgramsSituationIsKeptUnlessAtivoIsChanged) {
+    struct Case {
+        int clicks;
+        int stored;
+    };
+    const Case cases[] = {{0, 2}, {1, 1}, {2, 0}, {3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        m_db->execute("delete from prof");
+        const int code =
+            m_db->scalar("insert into prof (nome, situacao) values ('ANA', 2) returning cod_prof")
+                .toInt();
+        TeacherDialog dialog(session(), code);
+        QCheckBox* active = test::byName<QCheckBox>(&dialog, "situacao");
+        EXPECT_EQ(active->checkState(), Qt::PartiallyChecked);
+        for (int i = 0; i < c.clicks; ++i)
+            active->click();
+        dialog.box("fone1")->setText("3232-0000");
+        dialog.confirm();
+        EXPECT_EQ(count("select situacao from prof where cod_prof=:c", {{"c", code}}), c.stored);
+        EXPECT_EQ(stored("select fone1 from prof where cod_prof=:c", {{"c", code}}), "3232-0000");
+    }
+    // 0 and 1 are a plain box.
+    m_db->execute("update prof set situacao = 0");
+    const int code = m_db->scalar("select cod_prof from prof").toInt();
+    TeacherDialog dialog(session(), code);
+    QCheckBox* active = test::byName<QCheckBox>(&dialog, "situacao");
+    EXPECT_FALSE(active->isTristate());
+    EXPECT_EQ(active->checkState(), Qt::Unchecked);
+}

@@ -62,6 +62,26 @@ TEST_F(GapReportTest, EachListHoldsItsCase) {
     EXPECT_TRUE(overAll.list(GapList::OtherLocation).isEmpty());
 }
 
+// A copy found whose catalogue record names no location is listed among the copies found outside
+// their recorded location when one shelf is counted, so that its record gets one; counted over
+// the whole library, it is simply found.
+TEST_F(GapReportTest, ACopyWithoutARecordedLocationFoundOnTheShelfIsListedAsElsewhere) {
+    addCopy(17, QVariant(QMetaType::fromType<int>()));
+    const int shelf = newStocktaking(1);
+    found(shelf, {10, 14, 17});
+    const GapReportContent byShelf = GapReport(*m_db).gather(*Stocktakings(*m_db).read(shelf));
+    ASSERT_EQ(numbers(byShelf.list(GapList::OtherLocation)), QList<int>({14, 17}));
+    EXPECT_TRUE(byShelf.list(GapList::OtherLocation).at(1).localizacao.isEmpty());
+    EXPECT_EQ(byShelf.list(GapList::OtherLocation).at(1).Titulo, "DOM CASMURRO");
+    EXPECT_EQ(numbers(byShelf.list(GapList::Missing)), QList<int>({11}));
+
+    const int whole = newStocktaking();
+    found(whole, {17});
+    const GapReportContent overAll = GapReport(*m_db).gather(*Stocktakings(*m_db).read(whole));
+    EXPECT_TRUE(overAll.list(GapList::OtherLocation).isEmpty());
+    EXPECT_FALSE(numbers(overAll.list(GapList::Missing)).contains(17));
+}
+
 // The printed comparison heads every list with its count, an empty list included, and the
 // workbook has one sheet per list.
 TEST_F(GapReportTest, ThePrintoutAndTheWorkbookShowEveryList) {

@@ -26,8 +26,8 @@ protected:
                 "values (1, 1, 'DOM CASMURRO', 1)");
     }
 
-    // A copy of the title with its shelf and status.
-    void addCopy(int tombo, int location, int status = 1) {
+    // A copy of the title with its shelf (none: a null location) and status.
+    void addCopy(int tombo, const QVariant& location, int status = 1) {
         m_db->exec("insert into bib_exemplar (CodigoTombo, CodigoTitulo, CodigoExemplar, "
                    "CodigoLocalizacao, CodigoSituacaoExemplar) values (:t, 1, :t, :l, :s)",
                    {{"t", tombo}, {"l", location}, {"s", status}});

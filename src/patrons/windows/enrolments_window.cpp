@@ -175,6 +175,10 @@ void EnrolmentsWindow::confirm() {
     const Enrolment typed{m_student->text().toInt(), m_class->text(), m_active->isChecked()};
     guarded(m_session, [&] {
         Enrolments enrolments(m_session);
+        if (!enrolments.acceptsClass(typed.cod_turma)) {
+            m_class->setFocus();
+            return;
+        }
         if (m_edited) {
             // Stored, or changed elsewhere meanwhile: either way the list shows what is stored.
             enrolments.update(m_edited->first, typed, m_edited->second);

@@ -117,6 +117,8 @@ CityChooser* PersonDialog::addCityChooser(const QString& label) {
 QCheckBox* PersonDialog::addCheckBox(const QString& column, const QString& label) {
     auto* check = new QCheckBox(label, this);
     check->setObjectName(column);
+    // A click on a box showing a value of its own makes it a plain yes/no box again.
+    connect(check, &QCheckBox::clicked, check, [check] { check->setTristate(false); });
     enterMovesToNextBox(check);
     m_checks.insert(column, check);
     addRow(QString(), check);
@@ -127,8 +129,12 @@ PatronValues PersonDialog::values() const {
     PatronValues values;
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
         values.insert(it.key(), it.value()->text());
-    for (auto it = m_checks.begin(); it != m_checks.end(); ++it)
-        values.insert(it.key(), it.value()->isChecked() ? 1 : 0);
+    for (auto it = m_checks.begin(); it != m_checks.end(); ++it) {
+        const Qt::CheckState state = it.value()->checkState();
+        values.insert(it.key(), state == Qt::PartiallyChecked ? m_otherValues.value(it.key())
+                                : state == Qt::Checked        ? 1
+                                                              : 0);
+    }
     if (m_city)
         values.insert(QStringLiteral("cidade"), m_city->city());
     return values;
@@ -138,9 +144,23 @@ void PersonDialog::setValues(const PatronValues& values) {
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
         if (values.contains(it.key()))
             it.value()->setText(values.value(it.key()).toString());
-    for (auto it = m_checks.begin(); it != m_checks.end(); ++it)
-        if (values.contains(it.key()))
-            it.value()->setChecked(values.value(it.key()).toInt() != 0);
+    for (auto it = m_checks.begin(); it != m_checks.end(); ++it) {
+        if (!values.contains(it.key()))
+            continue;
+        QCheckBox* check = it.value();
+        const QVariant value = values.value(it.key());
+        const bool yesOrNo = !value.isNull() && (value.toInt() == 0 || value.toInt() == 1);
+        // Other programs store values of their own (a teacher on leave): shown half ticked and
+        // written back as they are unless the operator ticks or clears the box.
+        check->setTristate(!yesOrNo);
+        if (yesOrNo) {
+            check->setChecked(value.toInt() == 1);
+            m_otherValues.remove(it.key());
+        } else {
+            check->setCheckState(Qt::PartiallyChecked);
+            m_otherValues.insert(it.key(), value);
+        }
+    }
     if (m_city)
         m_city->setCity(values.value(QStringLiteral("cidade")).toString());
 }

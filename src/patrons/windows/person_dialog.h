@@ -61,6 +61,8 @@ private:
     QPushButton* m_confirm;
     QHash<QString, QLineEdit*> m_boxes;
     QHash<QString, QCheckBox*> m_checks;
+    // The values read into check boxes that are neither 0 nor 1, by column.
+    PatronValues m_otherValues;
     CityChooser* m_city = nullptr;
 };
 

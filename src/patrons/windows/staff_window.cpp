@@ -106,8 +106,8 @@ void StaffWindow::deleteMember() {
                                   QStringLiteral("Pergunta")))
         return;
     guarded(m_session, [&] {
-        Staff(m_session).remove(m_grid->currentKey().toInt());
-        reload();
+        if (Staff(m_session).remove(m_grid->currentKey().toInt()))
+            reload();
     });
 }
 
