@@ -44,6 +44,10 @@ public:
     int operator_code = 0;
     int logged_in = 0;
     bool super_user = false;
+    // Signed in with the support code. The support powers (the SQL console, request logging,
+    // the label designer) come from this alone, never from the login's text: an operator
+    // account that happens to be called "SUPER" is an ordinary operator.
+    bool support_operator = false;
     QString pc_name;
     QString ip_address;
 

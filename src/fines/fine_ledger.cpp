@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "data/dialect.h"
 #include "fines/fine_receipts.h"
+#include "fines/pix_charges.h"
 #include "patrons/patron_directory.h"
 
 #include <QSqlQuery>
@@ -151,6 +152,18 @@ std::optional<FinePatron> FineLedger::patronOfTheFines() const {
     return m_patronFound ? std::optional<FinePatron>(m_patron) : std::nullopt;
 }
 
+bool FineRow::paidByPix() const {
+    return paid() && meio_pag.trimmed().compare(QStringLiteral("Pix"), Qt::CaseInsensitive) == 0;
+}
+
+qint64 FineLedger::pixTotal() const {
+    qint64 total = 0;
+    for (const FineRow& row : m_rows)
+        if (row.paidHere() && row.paidByPix() && !row.chargedByPix)
+            total += row.ValorPago;
+    return total;
+}
+
 qint64 FineLedger::paidTotal() const {
     qint64 total = 0;
     for (const FineRow& row : m_rows)
@@ -163,64 +176,100 @@ FineRow* FineLedger::rowAt(int row) {
     return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
 }
 
-void FineLedger::editMethod(int row, const QString& text) {
+FineRow* FineLedger::beginEdit(int row) {
     FineRow* fine = rowAt(row);
     if (!fine)
-        return;
+        return nullptr;
     if (m_pending && m_pendingRow != row)
         post();
-    fine->meio_pag = text;
+    if (refuseChange(*fine))
+        return nullptr;
+    if (!m_pending)
+        m_beforeEdit = *fine;
     m_pending = true;
     m_pendingRow = row;
+    return fine;
+}
+
+FineRow FineLedger::takeEdit(FineRow& row) {
+    FineRow edited = row;
+    if (m_pending && &row == rowAt(m_pendingRow)) {
+        m_pending = false;
+        row = m_beforeEdit;
+    }
+    return edited;
+}
+
+void FineLedger::editMethod(int row, const QString& text) {
+    if (FineRow* fine = beginEdit(row))
+        fine->meio_pag = text;
 }
 
 void FineLedger::editNote(int row, const QString& text) {
-    FineRow* fine = rowAt(row);
-    if (!fine)
-        return;
-    if (m_pending && m_pendingRow != row)
-        post();
-    fine->Observacao = text;
-    m_pending = true;
-    m_pendingRow = row;
+    if (FineRow* fine = beginEdit(row))
+        fine->Observacao = text;
 }
 
 void FineLedger::post() {
     if (!m_pending)
         return;
-    m_pending = false;
     if (FineRow* fine = rowAt(m_pendingRow))
-        save(*fine);
+        save(*fine, takeEdit(*fine));
+    m_pending = false;
 }
 
 void FineLedger::cancelEdit() {
     if (!m_pending)
         return;
-    m_pending = false;
-    if (FineRow* fine = rowAt(m_pendingRow))
+    if (FineRow* fine = rowAt(m_pendingRow)) {
+        takeEdit(*fine);
         readAgain(*fine);
+    }
+    m_pending = false;
 }
 
-void FineLedger::settle(int row, const QString& method) {
+bool FineLedger::refuseChange(const FineRow& row) {
+    QString reason;
+    if (row.settledElsewhere)
+        reason = QStringLiteral("já foi baixada em outra estação");
+    else if (row.chargedByPix)
+        reason = QStringLiteral("já foi cobrada por Pix");
+    else
+        return false;
+    m_session.prompter().show(QStringLiteral("A multa do exemplar %1 %2 e não pode ser alterada "
+                                             "nesta tela.")
+                                  .arg(row.CodigoTombo)
+                                  .arg(reason),
+                              QStringLiteral("Alerta"), MessageIcon::Warning);
+    return true;
+}
+
+void FineLedger::settleRow(int row, const QString& method, std::optional<qint64> discount) {
     FineRow* fine = rowAt(row);
     if (!fine)
         return;
     if (m_pending && m_pendingRow != row)
         post();
-    m_pending = false;
-    fine->ValorPago = fine->ValorMulta - fine->ValorDesconto;
-    fine->DataPagamento = m_session.clock.today();
-    fine->UMulta = m_session.operator_login;
-    fine->meio_pag = method;
-    save(*fine);
+    // What was typed in the row goes with its settlement.
+    FineRow updated = takeEdit(*fine);
+    if (refuseChange(*fine))
+        return;
+    if (discount)
+        updated.ValorDesconto = *discount;
+    updated.ValorPago = updated.ValorMulta - updated.ValorDesconto;
+    updated.DataPagamento = m_session.clock.today();
+    updated.UMulta = m_session.operator_login;
+    updated.meio_pag = method;
+    save(*fine, updated);
+}
+
+void FineLedger::settle(int row, const QString& method) {
+    settleRow(row, method, std::nullopt);
 }
 
 void FineLedger::settleWithDiscount(int row, qint64 discountCents, const QString& method) {
-    FineRow* fine = rowAt(row);
-    if (!fine || discountCents == 0)
-        return;
-    fine->ValorDesconto = discountCents;
-    settle(row, method);
+    if (discountCents != 0)
+        settleRow(row, method, discountCents);
 }
 
 bool FineLedger::pixAllowed(const QString& method) {
@@ -232,26 +281,27 @@ bool FineLedger::changeMethod(int row, const QString& method) {
     return pixAllowed(method);
 }
 
-void FineLedger::save(FineRow& row) {
+void FineLedger::save(FineRow& row, FineRow updated) {
     // A row saved for whatever reason is settled: today unless it has a day, never a negative
     // amount. Whoever settles it is recorded, as every action is.
-    if (!row.DataPagamento.isValid()) {
-        row.DataPagamento = m_session.clock.today();
-        if (row.UMulta.isEmpty())
-            row.UMulta = m_session.operator_login;
+    if (!updated.DataPagamento.isValid()) {
+        updated.DataPagamento = m_session.clock.today();
+        if (updated.UMulta.isEmpty())
+            updated.UMulta = m_session.operator_login;
     }
-    row.ValorPago = std::max<qint64>(0, row.ValorMulta - row.ValorDesconto);
+    updated.ValorPago = std::max<qint64>(0, updated.ValorMulta - updated.ValorDesconto);
 
-    Params params{
-        {QStringLiteral("ValorPago"), money(row.ValorPago)},
-        {QStringLiteral("ValorDesconto"), money(row.ValorDesconto)},
-        {QStringLiteral("DataPagamento"), row.DataPagamento},
-        {QStringLiteral("UMulta"), row.UMulta},
-        {QStringLiteral("meio_pag"),
-         row.meio_pag.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(row.meio_pag)},
-        {QStringLiteral("Observacao"),
-         row.Observacao ? QVariant(*row.Observacao) : QVariant(QMetaType(QMetaType::QString))},
-        {QStringLiteral("CodigoRetirada"), row.CodigoRetirada}};
+    Params params{{QStringLiteral("ValorPago"), money(updated.ValorPago)},
+                  {QStringLiteral("ValorDesconto"), money(updated.ValorDesconto)},
+                  {QStringLiteral("DataPagamento"), updated.DataPagamento},
+                  {QStringLiteral("UMulta"), updated.UMulta},
+                  {QStringLiteral("meio_pag"), updated.meio_pag.isEmpty()
+                                                   ? QVariant(QMetaType(QMetaType::QString))
+                                                   : QVariant(updated.meio_pag)},
+                  {QStringLiteral("Observacao"), updated.Observacao
+                                                     ? QVariant(*updated.Observacao)
+                                                     : QVariant(QMetaType(QMetaType::QString))},
+                  {QStringLiteral("CodigoRetirada"), updated.CodigoRetirada}};
     const QString sql =
         QStringLiteral("update bib_retirada set ValorPago=:ValorPago, "
                        "ValorDesconto=:ValorDesconto, DataPagamento=:DataPagamento, "
@@ -259,8 +309,9 @@ void FineLedger::save(FineRow& row) {
                        "where CodigoRetirada=:CodigoRetirada") +
         unchangedCondition(row.stored, params);
     if (m_db.execute(sql, params) == 1) {
-        row.stored = storedState(row);
-        row.settledElsewhere = false;
+        updated.stored = storedState(updated);
+        updated.settledElsewhere = false;
+        row = updated;
         return;
     }
     readAgain(row);
@@ -280,8 +331,10 @@ void FineLedger::readAgain(FineRow& row) {
     // Paid by someone else since this desk last saw it: shown as it now stands, not this desk's.
     const bool changed = !(now->stored == row.stored);
     const bool elsewhere = changed ? now->paid() : row.settledElsewhere;
+    const bool charged = row.chargedByPix;
     row = *now;
     row.settledElsewhere = elsewhere;
+    row.chargedByPix = charged;
 }
 
 void FineLedger::reportChangedElsewhere(const FineRow& row) {
@@ -297,9 +350,14 @@ bool FineLedger::cancelAll() {
     post();
     if (m_rows.isEmpty())
         return false;
+    QStringList charged;
     for (FineRow& row : m_rows) {
         if (row.settledElsewhere)
             continue;
+        if (row.chargedByPix) {
+            charged << QString::number(row.CodigoTombo);
+            continue;
+        }
         Params params{{QStringLiteral("CodigoRetirada"), row.CodigoRetirada}};
         const QString sql = QStringLiteral("update bib_retirada set ValorPago=0, "
                                            "ValorDesconto=0, DataPagamento=null, "
@@ -316,6 +374,12 @@ bool FineLedger::cancelAll() {
             reportChangedElsewhere(row);
         }
     }
+    if (!charged.isEmpty())
+        m_session.prompter().show(
+            QStringLiteral("As multas dos exemplares %1 foram cobradas por Pix e continuam "
+                           "baixadas.")
+                .arg(charged.join(QStringLiteral(", "))),
+            QStringLiteral("Alerta"), MessageIcon::Warning);
     m_canClose = true;
     return true;
 }
@@ -358,7 +422,7 @@ std::optional<PixChargeRequest> FineLedger::pixRequest() {
     const std::optional<FinePatron> patron = patronOfTheFines();
     if (m_rows.isEmpty() || m_codeText.isEmpty() || !patron)
         return std::nullopt;
-    const qint64 total = paidTotal();
+    const qint64 total = pixTotal();
     if (total <= 0) {
         m_session.prompter().show(QStringLiteral("Valor da operação inválido"));
         return std::nullopt;
@@ -371,7 +435,18 @@ std::optional<PixChargeRequest> FineLedger::pixRequest() {
     request.payerCode = m_codeText.toInt();
     request.payerType = pixPayerType(m_kind);
     request.cents = total;
+    for (const FineRow& row : m_rows)
+        if (row.paidByPix() && !row.chargedByPix && !row.settledElsewhere)
+            request.loans << row.CodigoRetirada;
     return request;
+}
+
+void FineLedger::chargeClosed(const PixChargeRequest& request) {
+    if (!PixCharges(m_db).requested(request, m_session.clock.today()))
+        return;
+    for (FineRow& row : m_rows)
+        if (request.loans.contains(row.CodigoRetirada))
+            row.chargedByPix = true;
 }
 
 } // namespace nuvo

@@ -44,10 +44,14 @@ struct FineRow {
 
     FineStoredState stored;
     // Settled by another desk while this one showed it: kept on screen as it now stands, left
-    // out of this desk's receipts and total.
+    // out of this desk's receipts and total, and no longer settled or reset from here.
     bool settledElsewhere = false;
+    // Paid by a PIX charge raised from this window: the charge stays payable whatever is done
+    // here, so the row is no longer changed or reset from here.
+    bool chargedByPix = false;
 
     bool paid() const { return DataPagamento.isValid(); }
+    bool paidByPix() const;
     // Paid at this desk: it goes on the receipts and into the total.
     bool paidHere() const { return paid() && !settledElsewhere; }
 };
@@ -75,7 +79,11 @@ enum class FineSearch {
 //
 // The grid edits one row at a time: typing a payment method or a note keeps the row pending until
 // it is posted (moving to another row, the post button, any of the buttons). A failed statement
-// throws DatabaseError; rows already saved stay saved.
+// throws DatabaseError; rows already saved stay saved, and a row whose write failed shows what
+// the database still holds.
+//
+// A row settled at another desk, or paid by a PIX charge raised here, is not changed or reset
+// from this window: the operator is told why.
 class FineLedger {
 public:
     explicit FineLedger(Session& session);
@@ -99,8 +107,8 @@ public:
     // The footer: what the rows paid at this desk add up to.
     qint64 paidTotal() const;
 
-    // The window may close: no open fine was loaded, or the operator confirmed or cancelled.
-    bool canClose() const { return m_canClose; }
+    // The window may close: no open fine is shown, or the operator confirmed or cancelled.
+    bool canClose() const { return m_canClose || m_rows.isEmpty(); }
 
     // Typing in the two editable columns of a row; the row stays pending until posted.
     void editMethod(int row, const QString& text);
@@ -124,25 +132,38 @@ public:
     static bool pixAllowed(const QString& method);
 
     // "Cancelar Tudo": every row loaded back to open (paid, discount, day and note cleared; who
-    // settled it and how are kept). False, with nothing done, when no rows are loaded.
+    // settled it and how are kept), but for rows settled elsewhere or charged by PIX, which the
+    // operator is told of. False, with nothing done, when no rows are loaded.
     bool cancelAll();
     // "Emitir Recibo (Confirmar)": the e-mail receipt when the library sends them, then the
     // printed receipt this workstation is set up for. False, with nothing done, when no rows are
     // loaded.
     bool confirm();
 
-    // "Pix": the charge for the footer's total after the operator agrees; none when there is
-    // nothing to charge, the amount is refused ("Valor da operação inválido") or the operator
-    // says no.
+    // What a PIX charge would cover: the fines paid here with the method "Pix" and not yet
+    // charged. Fines paid in cash are not charged again.
+    qint64 pixTotal() const;
+    // "Pix": the charge for pixTotal() after the operator agrees; none when there is nothing to
+    // charge, the amount is refused ("Valor da operação inválido") or the operator says no.
     std::optional<PixChargeRequest> pixRequest();
+    // The charge window closed: when the charge was recorded, its fines are marked as charged.
+    void chargeClosed(const PixChargeRequest& request);
     // The amount as the question writes it: "7,5", "12", "0,25".
     static QString amountText(qint64 cents);
 
 private:
     FineRow* rowAt(int row);
     void reload();
-    // Applies the save rule to the row and writes it when it still stands as last seen.
-    void save(FineRow& row);
+    // Starts or continues typing in a row.
+    FineRow* beginEdit(int row);
+    // The row as typed, while the row itself goes back to what the database holds.
+    FineRow takeEdit(FineRow& row);
+    void settleRow(int row, const QString& method, std::optional<qint64> discount);
+    // Tells the operator why the row cannot be changed from here; false when it can.
+    bool refuseChange(const FineRow& row);
+    // Applies the save rule to `updated` and writes it when `row` still stands as last seen;
+    // `row` takes the new values only once they are stored.
+    void save(FineRow& row, FineRow updated);
     void readAgain(FineRow& row);
     void reportChangedElsewhere(const FineRow& row);
 
@@ -156,6 +177,7 @@ private:
     bool m_canClose = true;
     bool m_pending = false;
     int m_pendingRow = -1;
+    FineRow m_beforeEdit; // the pending row as the database holds it
 };
 
 } // namespace nuvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace nuvo {
@@ -12,7 +13,9 @@ struct PixChargeRequest {
     // "A" student, "P" teacher or staff, "R" guardian, "O" other (`fpix.tipo`).
     QString payerType;
     QString event = QStringLiteral("Multa Biblioteca"); // `fpix.evento`
-    qint64 cents = 0;                                    // `fpix.valor`, exact to the cent
+    qint64 cents = 0;                                   // `fpix.valor`, exact to the cent
+    // The loans whose fines the charge pays, when the fines window raises it.
+    QList<int> loans;
 };
 
 // The payer type letter of a patron kind (`CodigoTipoUsuario`): staff are charged as teachers.

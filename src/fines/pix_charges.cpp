@@ -90,6 +90,14 @@ int PixCharges::reuseOrInsert(const PixChargeRequest& request, const QDate& day)
     return id.value_or(0);
 }
 
+bool PixCharges::requested(const PixChargeRequest& request, const QDate& day) {
+    return m_db
+        .exec(QStringLiteral("select 1 from fpix where CodigoUsuario=:CodigoUsuario and "
+                             "tipo=:tipo and round(valor * 100)=:cents and data=:data"),
+              chargeKey(request, day))
+        .next();
+}
+
 std::optional<PixChargePrintout> PixCharges::printout(const QString& pix) {
     QSqlQuery q =
         m_db.exec(QStringLiteral("select valor, validade from fpix where pix=:pix order by id"),

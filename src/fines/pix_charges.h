@@ -64,6 +64,9 @@ public:
     // Two desks asking at the same moment get the same row.
     int reuseOrInsert(const PixChargeRequest& request, const QDate& day);
 
+    // A charge of that payer, type and amount was requested on `day`, whatever its status.
+    bool requested(const PixChargeRequest& request, const QDate& day);
+
     // The amount and expiry of the charge with that code; none when no charge has it.
     std::optional<PixChargePrintout> printout(const QString& pix);
 

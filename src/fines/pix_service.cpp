@@ -77,7 +77,7 @@ void PixService::queryStatus(const QString& txid, Callback done) {
 }
 
 void PixService::send(const QUrl& url, Callback done) {
-    if (m_log == RequestLog::ForSupport && m_session.operator_login == QLatin1String("SUPER"))
+    if (m_log == RequestLog::ForSupport && m_session.support_operator)
         logSchoolEvent(m_session, requestLogEvent, url.toString());
 
     QNetworkRequest request(url);

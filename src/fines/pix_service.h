@@ -34,7 +34,7 @@ class PixService : public QObject {
     Q_OBJECT
 public:
     // Whether the address of every request goes to the school's activity log (event 911) when
-    // the support operator "SUPER" is signed in: the charge window does, the control panel not.
+    // the support operator is signed in: the charge window does, the control panel not.
     enum class RequestLog { ForSupport, Never };
     using Callback = std::function<void(const PixAnswer&)>;
 

@@ -2,14 +2,14 @@
 
 #include "core/session.h"
 #include "data/database.h"
+#include "maintenance/server_dump.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDriver>
-#include <QStandardPaths>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -77,6 +77,25 @@ QString writeCopy(sqlite3* live, const QString& path) {
     return error;
 }
 
+// The path as the file system resolves it (links followed), also for a file not written yet.
+QString resolvedPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+// `path` is the library file or one of the files SQLite keeps beside it while it is open.
+bool isPartOfLibrary(const QString& path, const QString& library) {
+    const QString target = resolvedPath(path);
+    const QString live = resolvedPath(library);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (target == live + QLatin1String(suffix))
+            return true;
+    return false;
+}
+
 } // namespace
 
 LibraryBackup::LibraryBackup(Database& db) : m_db(db) {}
@@ -93,6 +112,13 @@ BackupResult LibraryBackup::backup(const QString& path) {
 
 BackupResult LibraryBackup::backupEmbedded(const QString& path) {
     BackupResult result;
+    if (isPartOfLibrary(path, m_db.settings().database) ||
+        isPartOfLibrary(path + QStringLiteral(".parcial"), m_db.settings().database)) {
+        result.message = QStringLiteral("A cópia não pode ser gravada sobre a própria biblioteca "
+                                        "em uso:\r") +
+                         path + QStringLiteral("\rEscolha outro nome ou outra pasta.");
+        return result;
+    }
     const QString error = writeCopy(sqliteHandle(m_db), path);
     if (!error.isEmpty()) {
         result.message = QStringLiteral("Não foi possível fazer a cópia de segurança:\r") + error;
@@ -105,42 +131,12 @@ BackupResult LibraryBackup::backupEmbedded(const QString& path) {
 }
 
 BackupResult LibraryBackup::backupServer(const QString& path) {
-    BackupResult result;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
-    if (program.isEmpty()) {
-        result.message = QStringLiteral("O programa pg_dump não está instalado neste computador.");
-        return result;
-    }
-    const ConnectionSettings& s = m_db.settings();
-    const QString partial = path + QStringLiteral(".parcial");
-    QStringList args{QStringLiteral("--no-password"), QStringLiteral("--format=custom"),
-                     QStringLiteral("--file=") + partial,
-                     QStringLiteral("--port=") + QString::number(s.port)};
-    if (!s.server.isEmpty())
-        args << QStringLiteral("--host=") + s.server;
-    if (!s.user.isEmpty())
-        args << QStringLiteral("--username=") + s.user;
-    args << QStringLiteral("--dbname=") + s.database;
-    QProcess dump;
-    dump.start(program, args);
-    const bool finished = dump.waitForFinished(-1);
-    if (!finished || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
-        QFile::remove(partial);
-        result.message = QStringLiteral("Não foi possível fazer a cópia de segurança:\r") +
-                         QString::fromLocal8Bit(dump.readAllStandardError()).trimmed() +
-                         dump.errorString();
-        return result;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        result.message = QStringLiteral("Não foi possível gravar ") + path;
-        return result;
-    }
-    result.done = true;
-    result.path = path;
-    result.message = QStringLiteral("Cópia de segurança gravada em ") + path;
-    return result;
+    ServerDump dump(m_db, path);
+    QEventLoop loop;
+    QObject::connect(&dump, &ServerDump::finished, &loop, &QEventLoop::quit);
+    if (dump.start())
+        loop.exec();
+    return dump.result();
 }
 
 QString LibraryBackup::refusal(const QString& path) {
@@ -156,7 +152,7 @@ QString LibraryBackup::refusal(const QString& path) {
     }
     QString refusal;
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(copy, "pragma quick_check", -1, &check, nullptr) != SQLITE_OK ||
+    if (sqlite3_prepare_v2(copy, "pragma integrity_check", -1, &check, nullptr) != SQLITE_OK ||
         sqlite3_step(check) != SQLITE_ROW ||
         qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") != 0)
         refusal = notALibrary;

@@ -12,6 +12,7 @@ class Session;
 
 struct BackupResult {
     bool done = false;
+    bool cancelled = false; // by the operator
     // What happened, for the operator.
     QString message;
     // The copy written, or where the replaced library was kept.
@@ -29,11 +30,12 @@ public:
 
     // "biblioteca-2024-03-01.db" (embedded) or "biblioteca-2024-03-01.dump" (server).
     QString fileName(const QDate& day) const;
-    // Writes the copy to `path`, replacing a file there only once the copy is complete.
+    // Writes the copy to `path`, replacing a file there only once the copy is complete. The
+    // embedded library's own file (or the files beside it) is never a target.
     BackupResult backup(const QString& path);
 
     // Why `path` is not a copy of an embedded library (it does not open as a database, fails the
-    // integrity check, or lacks the library's tables); empty when it is one.
+    // full integrity check, or lacks the library's tables); empty when it is one.
     static QString refusal(const QString& path);
     // Puts the copy in place of the embedded library this connection is on. The copy is checked
     // first and nothing is touched when it is refused; the library as it was is then kept aside,

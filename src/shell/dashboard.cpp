@@ -24,7 +24,7 @@ void Dashboard::open() {
             QStringLiteral("Dashboard"), MessageIcon::Warning);
         return;
     }
-    if (m_session.operator_login == QLatin1String("SUPER"))
+    if (m_session.support_operator)
         m_session.prompter().copyToClipboard(t);
     const QString base =
         m_session.BASE.scalar(QStringLiteral("select servidor_dashboard from param")).toString();

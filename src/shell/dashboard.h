@@ -14,7 +14,7 @@ public:
 
     // Empty when the workstation has no dashboard key or marker configured.
     QString token() const;
-    // The button: builds the token, copies it for "SUPER", opens the address in the browser.
+    // The button: builds the token, copies it for the support operator, opens the address in the browser.
     void open();
 
     static constexpr const char* keySetting = "dashboard_chave";

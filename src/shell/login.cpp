@@ -38,6 +38,19 @@ bool Login::signIn(const QString& user, const QString& password) {
     m_session.pc_name = QHostInfo::localHostName();
     m_session.ip_address = firstIPv4(m_session.pc_name);
 
+    m_session.support_operator = false;
+    // The support code proves the support login by itself; an operator row of that name is
+    // not consulted for it.
+    if (user == superLogin && isSuperCode(password)) {
+        m_session.logged_in = 1;
+        m_session.operator_login = superLogin;
+        m_session.operator_profile = QStringLiteral("6");
+        m_session.operator_code = 0;
+        m_session.super_user = true;
+        m_session.support_operator = true;
+        return true;
+    }
+
     bool signedIn = false;
     QSqlQuery q = m_session.BASE.exec(
         QStringLiteral("select * from usuarios where %1=:login1 and status=1 and cod_perfil=88")
@@ -78,15 +91,6 @@ bool Login::signIn(const QString& user, const QString& password) {
                 signedIn = true;
             }
         }
-    }
-
-    if (user == superLogin && isSuperCode(password)) {
-        m_session.logged_in = 1;
-        m_session.operator_login = superLogin;
-        m_session.operator_profile = QStringLiteral("6");
-        m_session.operator_code = 0;
-        m_session.super_user = true;
-        signedIn = true;
     }
     return signedIn;
 }

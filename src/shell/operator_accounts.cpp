@@ -22,6 +22,10 @@ std::optional<OperatorAccount> readOperatorAccount(Database& db, int cod_user) {
     return account;
 }
 
+bool isReservedLogin(const QString& login) {
+    return login.trimmed().compare(QLatin1String("SUPER"), Qt::CaseInsensitive) == 0;
+}
+
 QString loginColumn(const Database& db) {
     return db.dialect().caseless(QStringLiteral("login"));
 }

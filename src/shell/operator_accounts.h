@@ -29,6 +29,10 @@ QString loginColumn(const Database& db);
 
 std::optional<OperatorAccount> readOperatorAccount(Database& db, int cod_user);
 
+// The support login, in any letter case: no operator account may take it, so that nobody mistakes
+// an account for the support operator.
+bool isReservedLogin(const QString& login);
+
 // Adds or updates the operator with the given password, today's date and the library profile.
 // The failed-attempt counter and the last sign-in are left as they are. False, with nothing
 // written, when another operator holds the login in any letter case.

@@ -82,6 +82,7 @@ TEST_F(WindowWiring, FileMenuEntriesOpenTheirWindows) {
     EXPECT_TRUE(profileShown);
 
     session().operator_login = "SUPER";
+    session().support_operator = true;
     entry("Arquivo/Alterar minha senha")->trigger();
     EXPECT_EQ(prompts().lastText(), "Senha deste usuário não pode ser alterada");
 

@@ -1,4 +1,6 @@
 #include "fine_ledger_fixture.h"
+#include "fines/pix_charges.h"
+#include "support/test_database.h"
 
 using namespace nuvo;
 using nuvo::test::FineLedgerFixture;
@@ -186,6 +188,17 @@ TEST_F(FineLedgerTest, AFineSettledAtAnotherDeskIsReportedNotOverwritten) {
     EXPECT_EQ(mine->rows().at(0).UMulta, "JOAO");
     EXPECT_EQ(mine->paidTotal(), 0); // not this desk's money
 
+    // Shown as settled there, it cannot be settled, changed or noted again from here.
+    const QString refused = "Alerta|A multa do exemplar 1001 já foi baixada em outra estação e "
+                            "não pode ser alterada nesta tela.";
+    mine->settle(0, "Dinheiro");
+    mine->changeMethod(0, "Cartão");
+    mine->editNote(0, "PAGOU DUAS VEZES");
+    mine->post();
+    EXPECT_EQ(fineColumns(m_domCasmurro), theirPayment);
+    EXPECT_EQ(takeShown(), (QStringList{refused, refused, refused}));
+    EXPECT_EQ(mine->pendingRow(), -1);
+
     // This desk settles IRACEMA after the other one read it; the other desk's "Cancelar Tudo"
     // keeps that payment and is told so.
     mine->settle(1, "Dinheiro");
@@ -202,7 +215,89 @@ TEST_F(FineLedgerTest, AFineSettledAtAnotherDeskIsReportedNotOverwritten) {
     EXPECT_TRUE(takeShown().isEmpty());
 }
 
+// The database refuses the write: the row, the footer and what a PIX charge would cover show
+// only what is stored, and nothing typed is taken for paid.
+TEST_F(FineLedgerTest, AFailedSaveLeavesTheRowAsTheDatabaseHoldsIt) {
+    auto ledger = anaLucia();
+    {
+        test::FailingWrites failing(*m_db, "update", "bib_retirada");
+        EXPECT_THROW(ledger->settle(0, "Pix"), DatabaseError);
+        EXPECT_THROW(ledger->settleWithDiscount(1, 10, "Pix"), DatabaseError);
+        ledger->editNote(2, "PAGOU");
+        EXPECT_THROW(ledger->post(), DatabaseError);
+        EXPECT_EQ(ledger->pendingRow(), -1);
+        for (const FineRow& row : ledger->rows()) {
+            EXPECT_FALSE(row.paid()) << row.CodigoTombo;
+            EXPECT_EQ(row.ValorPago, 0) << row.CodigoTombo;
+            EXPECT_EQ(row.ValorDesconto, 0) << row.CodigoTombo;
+            EXPECT_EQ(row.meio_pag, "") << row.CodigoTombo;
+            EXPECT_FALSE(row.Observacao) << row.CodigoTombo;
+        }
+        EXPECT_EQ(ledger->paidTotal(), 0);
+        EXPECT_EQ(ledger->pixTotal(), 0);
+    }
+    EXPECT_EQ(fineColumns(m_domCasmurro), "0|0|NULL|NULL|NULL|NULL");
+    // Once the database takes writes again the same row settles as usual.
+    ledger->settle(0, "Pix");
+    EXPECT_EQ(fineColumns(m_domCasmurro), "150|0|13/03/2024|MARIA|Pix|NULL");
+    EXPECT_EQ(ledger->pixTotal(), 150);
+}
+
+// The window with no fine shown may always close: a wrong code after a patron's fines leaves
+// nothing to confirm or cancel.
+TEST_F(FineLedgerTest, AnEmptyGridNeverKeepsTheWindowOpen) {
+    auto ledger = anaLucia();
+    EXPECT_FALSE(ledger->canClose());
+    EXPECT_EQ(ledger->search(1, "999"), FineSearch::UnknownPatron);
+    EXPECT_EQ(takeShown(), QStringList{"Nuvo|Usuário Inválido!"});
+    EXPECT_TRUE(ledger->rows().isEmpty());
+    EXPECT_TRUE(ledger->canClose());
+    EXPECT_EQ(ledger->search(1, "501"), FineSearch::Found);
+    EXPECT_FALSE(ledger->canClose());
+}
+
 // --- PIX --------------------------------------------------------------------------------------
+
+// ANA LÚCIA pays DOM CASMURRO in cash and IRACEMA and O CORTIÇO by PIX: the charge is for the
+// PIX fines only. Once the charge is recorded those fines stay settled: they are not charged
+// again, changed, or reopened by "Cancelar Tudo", which reopens the cash one alone.
+TEST_F(FineLedgerTest, APixChargeCoversOnlyTheFinesPaidByPixAndLocksThem) {
+    auto ledger = anaLucia();
+    ledger->settle(0, "Dinheiro");
+    ledger->settle(1, "Pix");
+    ledger->settleWithDiscount(2, 100, "pix");
+    EXPECT_EQ(ledger->paidTotal(), 280);
+    EXPECT_EQ(ledger->pixTotal(), 130);
+    prompts().queueAnswer(true);
+    const std::optional<PixChargeRequest> request = ledger->pixRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(takeShown(),
+              QStringList{"Confirmação|Deseja realmente gerar um Pix de 1,3 para:\rANA LÚCIA"});
+    EXPECT_EQ(request->cents, 130);
+    EXPECT_EQ(request->loans, (QList<int>{m_iracema, m_cortico}));
+
+    // The charge window closed before recording anything: nothing is locked.
+    ledger->chargeClosed(*request);
+    EXPECT_FALSE(ledger->rows().at(1).chargedByPix);
+
+    ASSERT_GT(PixCharges(*m_db).reuseOrInsert(*request, today()), 0);
+    ledger->chargeClosed(*request);
+    EXPECT_EQ(ledger->pixTotal(), 0);
+    EXPECT_FALSE(ledger->pixRequest());
+    EXPECT_EQ(takeShown(), QStringList{"Nuvo|Valor da operação inválido"});
+
+    ledger->changeMethod(1, "Dinheiro");
+    EXPECT_EQ(takeShown(), QStringList{"Alerta|A multa do exemplar 1011 já foi cobrada por Pix e "
+                                       "não pode ser alterada nesta tela."});
+    EXPECT_EQ(fineColumns(m_iracema), "30|0|13/03/2024|MARIA|Pix|NULL");
+
+    ASSERT_TRUE(ledger->cancelAll());
+    EXPECT_EQ(takeShown(), QStringList{"Alerta|As multas dos exemplares 1011, 1021 foram cobradas "
+                                       "por Pix e continuam baixadas."});
+    EXPECT_EQ(fineColumns(m_domCasmurro), "0|0|NULL|MARIA|Dinheiro|NULL");
+    EXPECT_EQ(fineColumns(m_iracema), "30|0|13/03/2024|MARIA|Pix|NULL");
+    EXPECT_EQ(fineColumns(m_cortico), "100|100|13/03/2024|MARIA|pix|NULL");
+}
 
 TEST_F(FineLedgerTest, PixChargesThePaidTotalAfterTheOperatorAgrees) {
     auto ledger = anaLucia();

@@ -106,6 +106,19 @@ TEST_F(FinesWindowTest, ClosingIsRefusedUntilConfirmedOrCancelled) {
     EXPECT_EQ(window().result(), QDialog::Accepted);
 }
 
+// A wrong code typed after the patron's fines empties the grid: nothing is left to confirm or
+// cancel, so the window closes as any other.
+TEST_F(FinesWindowTest, AWrongCodeThatEmptiesTheGridLetsTheWindowClose) {
+    auto* code = test::byName<QLineEdit>(&window(), "code");
+    code->clear();
+    QTest::keyClicks(code, "999");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(takeShown(), QStringList{"Nuvo|Usuário Inválido!"});
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    QTest::keyClick(&window(), Qt::Key_Escape);
+    EXPECT_FALSE(window().isVisible());
+}
+
 // "Pix" follows the method; choosing one settles the current fine with it; the charge is for
 // the footer's total, after the question.
 TEST_F(FinesWindowTest, TheMethodSettlesTheCurrentRowAndPixChargesTheTotal) {
@@ -283,7 +296,8 @@ TEST_F(FinesAtTheDeskTest, TheFinesQuestionAfterF9OpensTheWindowForTheLateReturn
 }
 
 // Two late returns: one fine paid in cash, the other by PIX through the payment service, then
-// confirmed. The ledger and the charge hold exactly that, and the patron borrows again.
+// confirmed. The ledger and the charge hold exactly that (the charge is for the PIX fine only),
+// and the patron borrows again.
 TEST_F(FinesAtTheDeskTest, OneFineInCashOneByPixAndThePatronBorrowsAgain) {
     lendReturned(1001, 1, studentFined, {2024, 3, 1}, today(), 0, 1.5);
     lendReturned(1002, 1, studentFined, {2024, 3, 2}, today(), 0, 2.0);
@@ -316,7 +330,8 @@ TEST_F(FinesAtTheDeskTest, OneFineInCashOneByPixAndThePatronBorrowsAgain) {
     ASSERT_TRUE(charge.next());
     EXPECT_EQ(charge.value(0).toInt(), studentFined);
     EXPECT_EQ(charge.value(1).toString(), "A");
-    EXPECT_EQ(qRound(charge.value(2).toDouble() * 100), 350);
+    // The fine paid in cash is not charged again.
+    EXPECT_EQ(qRound(charge.value(2).toDouble() * 100), 200);
     EXPECT_EQ(charge.value(3).toString(), "Multa Biblioteca");
     EXPECT_FALSE(charge.value(4).toString().isEmpty());
     EXPECT_FALSE(charge.value(5).toString().isEmpty());

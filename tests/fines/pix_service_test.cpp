@@ -126,16 +126,20 @@ TEST_F(PixServiceTest, SupportOperatorsRequestsAreLoggedWithTheirAddress) {
     const int id = insertCharge(5, "A", "10.00", day());
     const struct {
         QString login;
+        bool support; // signed in with the support code
         PixService::RequestLog log;
         int logged;
     } cases[] = {
-        {"SUPER", PixService::RequestLog::ForSupport, 1},
-        {"ATENDENTE", PixService::RequestLog::ForSupport, 0},
-        {"SUPER", PixService::RequestLog::Never, 0},
+        {"SUPER", true, PixService::RequestLog::ForSupport, 1},
+        {"ATENDENTE", false, PixService::RequestLog::ForSupport, 0},
+        // An operator account that happens to be called so is an ordinary operator.
+        {"SUPER", false, PixService::RequestLog::ForSupport, 0},
+        {"SUPER", true, PixService::RequestLog::Never, 0},
     };
     for (const auto& c : cases) {
         m_db->execute("delete from log");
         session().operator_login = c.login;
+        session().support_operator = c.support;
         PixService pix(session(), service().baseUrl(), c.log);
         registerCharge(pix, id);
         EXPECT_EQ(loggedRequests(), c.logged) << c.login.toStdString();

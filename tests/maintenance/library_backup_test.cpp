@@ -124,6 +124,38 @@ TEST_F(LibraryBackupTest, RestoreRefusesWhatIsNotALibraryAndKeepsTheReplacedOne)
     EXPECT_EQ(session().BASE.scalar("select count(*) from bib_autor").toInt(), 3);
 }
 
+// A copy whose index no longer matches its table passes SQLite's quick check but not the full
+// integrity check: it is refused and the library stays as it was.
+TEST_F(LibraryBackupTest, RestoreRefusesACopyFailingTheFullIntegrityCheck) {
+    if (backendUnderTest() != Backend::SQLite)
+        return;
+    addAuthors(*m_db, 1, 3);
+    LibraryBackup backup(session().BASE);
+    const QString copy = tempPath("copia.db");
+    ASSERT_TRUE(backup.backup(copy).done);
+    {
+        test::PlainSqlite file(copy);
+        for (const char* sql :
+             {"create table nuvo_a (x integer)", "create table nuvo_b (x integer)",
+              "create index nuvo_ia on nuvo_a (x)", "create index nuvo_ib on nuvo_b (x)",
+              "insert into nuvo_a values (1), (2), (3)",
+              "insert into nuvo_b values (7), (8), (9), (10)", "pragma writable_schema = on",
+              // Each index now points at the other's pages.
+              "update sqlite_master set rootpage = (select sum(rootpage) from sqlite_master "
+              "where name in ('nuvo_ia', 'nuvo_ib')) - rootpage where name in ('nuvo_ia', "
+              "'nuvo_ib')"}) {
+            file.rows(sql);
+            ASSERT_TRUE(file.error().isEmpty()) << sql << ": " << file.error().toStdString();
+        }
+    }
+    ASSERT_EQ(test::PlainSqlite(copy).firstRow("pragma quick_check"), "ok");
+    EXPECT_TRUE(LibraryBackup::refusal(copy).startsWith(
+        "O arquivo escolhido não é uma cópia da biblioteca"));
+    const BackupResult result = backup.restore(copy, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_autor").toInt(), 3);
+}
+
 // The copy of the day is made once, and daily copies older than the days kept go; other files in
 // the folder are never touched.
 TEST_F(LibraryBackupTest, DailyCopyOncePerDayKeptForTheConfiguredDays) {

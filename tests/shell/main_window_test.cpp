@@ -1,6 +1,8 @@
 #include "common/cp1252.h"
+#include "common/password_hash.h"
 #include "common/rc4.h"
 #include "shell/dashboard.h"
+#include "shell/login.h"
 #include "shell/windows/main_window.h"
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
@@ -87,14 +89,34 @@ TEST_F(MainWindowTest, EnterAfterSignInDoesNotSignInAgain) {
     EXPECT_EQ(attempts, 1);
 }
 
-TEST_F(MainWindowTest, SqlConsoleOnlyForSupportLogin) {
-    m_main->registry().add(MenuEntry::SqlConsole, [] {});
-    m_main->setSignIn([this](const QString&, const QString&) {
-        session().operator_login = "SUPER";
-        return true;
-    });
-    m_main->signIn();
-    EXPECT_TRUE(entry("Utilitários/SQL Plus")->isEnabled());
+// The console comes with the support code alone: an operator account called "SUPER" (written
+// by another program) signs in through the same box as an ordinary operator.
+TEST_F(MainWindowTest, SqlConsoleOnlyForTheSupportCode) {
+    session().connection.setValue(Login::superCodesKey, hashPassword("AB12CD"));
+    m_db->execute("insert into usuarios (nome, login, senha, status, cod_perfil) values "
+                  "('CONTA COMUM', 'SUPER', :senha, 1, 88)",
+                  {{"senha", hashPassword("LIVRO2024")}});
+    const struct {
+        const char* password;
+        bool console;
+    } cases[] = {{"LIVRO2024", false}, {"AB12CD", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        session().logged_in = 0;
+        MainWindow main(session());
+        main.registry().add(MenuEntry::SqlConsole, [] {});
+        Login login(session(), [](const QString&) {});
+        main.setSignIn([&login](const QString& user, const QString& password) {
+            return login.signIn(user, password);
+        });
+        test::byName<QLineEdit>(&main, "user")->setText("SUPER");
+        test::byName<QLineEdit>(&main, "password")->setText(c.password);
+        main.signIn();
+        EXPECT_TRUE(test::byName<QGroupBox>(&main, "loginBox")->isHidden());
+        EXPECT_EQ(test::byName<QAction>(&main, "Utilitários/SQL Plus")->isEnabled(), c.console);
+        EXPECT_EQ(session().support_operator, c.console);
+    }
+    EXPECT_TRUE(prompts().shown().isEmpty());
 }
 
 TEST_F(MainWindowTest, GreetingByTimeOfDay) {

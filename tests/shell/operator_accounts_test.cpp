@@ -58,6 +58,7 @@ protected:
 
 TEST_F(OperatorAccounts, ChangePasswordRefusedForTheSupportLogin) {
     session().operator_login = "SUPER";
+    session().support_operator = true;
     PasswordDialog::openForOperator(session(), nullptr);
     ASSERT_EQ(prompts().shown().size(), 1);
     const test::ScriptedPrompter::Shown& shown = prompts().shown().first();
@@ -228,6 +229,27 @@ TEST_F(OperatorAccounts, LoginIsRequired) {
     EXPECT_FALSE(dialog.confirm());
     EXPECT_EQ(prompts().lastText(), "Informe o Nome de Login!");
     EXPECT_EQ(m_db->scalar("select count(*) from usuarios").toInt(), 0);
+    EXPECT_EQ(logRows(), 0);
+}
+
+// The support login is reserved in any letter case, for a new operator and a renamed one.
+TEST_F(OperatorAccounts, TheSupportLoginIsRefusedAsAnOperatorsLogin) {
+    const int maria = addOperator("MARIA");
+    const struct {
+        std::optional<int> editing;
+        const char* login;
+    } cases[] = {{std::nullopt, "SUPER"}, {std::nullopt, " super "}, {maria, "Super"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        OperatorDialog dialog(session(), c.editing);
+        fill(&dialog, "SUPORTE FALSO", "", "LIVRO2025");
+        test::byName<QLineEdit>(&dialog, "login")->setText(c.login);
+        EXPECT_FALSE(dialog.confirm());
+        EXPECT_EQ(prompts().lastText(), "O Nome de Login SUPER é reservado ao suporte técnico!");
+        EXPECT_EQ(dialog.focusWidget(), test::byName<QLineEdit>(&dialog, "login"));
+    }
+    EXPECT_EQ(m_db->scalar("select count(*) from usuarios").toInt(), 1);
+    EXPECT_EQ(column("nome", "MARIA").toString(), "NOME MARIA");
     EXPECT_EQ(logRows(), 0);
 }
 

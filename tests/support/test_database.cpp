@@ -184,4 +184,28 @@ std::unique_ptr<Database> DatabaseTest::openOtherWorkstation() {
     return other;
 }
 
+FailingWrites::FailingWrites(Database& db, const QString& event, const QString& table)
+    : m_db(db), m_name(QStringLiteral("nuvo_test_falha_%1_%2").arg(table, event).toLower()),
+      m_table(table) {
+    if (db.backend() == Backend::SQLite) {
+        db.execute(QStringLiteral("create trigger %1 before %2 on %3 begin select "
+                                  "raise(abort, 'falha de escrita simulada'); end")
+                       .arg(m_name, event, table));
+        return;
+    }
+    db.execute(QStringLiteral("create function %1() returns trigger language plpgsql as $$ begin "
+                              "raise exception 'falha de escrita simulada'; end $$")
+                   .arg(m_name));
+    db.execute(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function "
+                              "%1()")
+                   .arg(m_name, event, table));
+}
+
+FailingWrites::~FailingWrites() {
+    if (m_db.backend() == Backend::SQLite)
+        m_db.tryExecute(QStringLiteral("drop trigger if exists %1").arg(m_name));
+    else
+        m_db.tryExecute(QStringLiteral("drop function if exists %1() cascade").arg(m_name));
+}
+
 } // namespace nuvo::test

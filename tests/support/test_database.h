@@ -45,6 +45,21 @@ private:
     ConnectionSettings m_settings;
 };
 
+// Every `event` ("insert", "update" or "delete") on `table` fails, as a full disk or a lost
+// server would make it, for as long as this lives.
+class FailingWrites {
+public:
+    FailingWrites(Database& db, const QString& event, const QString& table);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+
+private:
+    Database& m_db;
+    QString m_name;
+    QString m_table;
+};
+
 // Fixture: m_db is open on a fresh database of the backend under test.
 class DatabaseTest : public ::testing::Test {
 protected:

@@ -284,8 +284,11 @@ void FinesWindow::chargeByPix() {
     std::optional<PixChargeRequest> request;
     guarded(m_session, [&] { request = m_ledger.pixRequest(); });
     refresh();
-    if (request && m_openPix)
-        m_openPix(*request);
+    if (!request || !m_openPix)
+        return;
+    m_openPix(*request);
+    guarded(m_session, [&] { m_ledger.chargeClosed(*request); });
+    refresh();
 }
 
 void FinesWindow::post() {

@@ -2,13 +2,16 @@
 
 #include "core/session.h"
 #include "maintenance/library_backup.h"
+#include "maintenance/server_dump.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -88,12 +91,47 @@ void BackupDialog::makeCopy() {
         QDir(documents).filePath(backup.fileName(m_session.clock.today())));
     if (path.isEmpty())
         return;
-    BusyScope busy(m_session.prompter());
-    const BackupResult result = backup.backup(path);
-    if (result.done)
+    BackupResult result;
+    if (embedded) {
+        BusyScope busy(m_session.prompter());
+        result = backup.backup(path);
+    } else {
+        result = dumpServer(path);
+    }
+    if (result.done || result.cancelled)
         m_session.prompter().show(result.message, title);
     else
         m_session.prompter().error(result.message, title);
+}
+
+BackupResult BackupDialog::dumpServer(const QString& path) {
+    ServerDump dump(m_session.BASE, path);
+    QProgressDialog progress(QStringLiteral("Iniciando a cópia do servidor..."),
+                             QStringLiteral("Cancelar"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("dumpProgress"));
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&dump, &ServerDump::progress, &progress,
+            [&progress](int done, int total, const QString& table) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+                progress.setLabelText(QStringLiteral("Copiando a tabela %1 (%2 de %3)...")
+                                          .arg(table)
+                                          .arg(done)
+                                          .arg(total));
+            });
+    connect(&progress, &QProgressDialog::canceled, &dump, &ServerDump::cancel);
+    QEventLoop loop;
+    connect(&dump, &ServerDump::finished, &loop, &QEventLoop::quit);
+    if (dump.start()) {
+        progress.show();
+        loop.exec();
+    }
+    progress.close();
+    return dump.result();
 }
 
 void BackupDialog::restoreCopy() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/library_backup.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -24,6 +26,10 @@ public:
     void saveDailySettings();
 
 private:
+    // pg_dump of the server, with its progress and a button that cancels it; the window stays
+    // responsive meanwhile.
+    BackupResult dumpServer(const QString& path);
+
     Session& m_session;
     QLineEdit* m_folder;
     QSpinBox* m_days;

@@ -188,7 +188,7 @@ void MainWindow::updateEnabled() {
         if (info.isTool() && info.needsSignIn)
             enabled = enabled && m_loggedIn;
         if (it.key() == MenuEntry::SqlConsole)
-            enabled = enabled && m_session.operator_login == QLatin1String("SUPER");
+            enabled = enabled && m_session.support_operator;
         it.value()->setEnabled(enabled);
     }
 }

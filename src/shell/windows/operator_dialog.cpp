@@ -88,6 +88,12 @@ bool OperatorDialog::confirm() {
         m_login->setFocus();
         return false;
     }
+    if (isReservedLogin(m_login->text())) {
+        m_session.prompter().show(
+            QStringLiteral("O Nome de Login SUPER é reservado ao suporte técnico!"));
+        m_login->setFocus();
+        return false;
+    }
     if (!store())
         return false;
     accept();

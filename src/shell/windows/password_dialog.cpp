@@ -55,7 +55,7 @@ PasswordDialog::PasswordDialog(Session& session, const QString& login, QWidget* 
 }
 
 void PasswordDialog::openForOperator(Session& session, QWidget* parent) {
-    if (session.operator_login == QLatin1String("SUPER")) {
+    if (session.support_operator) {
         session.prompter().error(QStringLiteral("Senha deste usuário não pode ser alterada"),
                                  QStringLiteral("ERRO"));
         return;

@@ -162,6 +162,7 @@ TEST_F(LabelWindowTest, OnlyTheSupervisorDesignsModelsAndSavesThemBack) {
     }
 
     session().operator_login = QStringLiteral("SUPER");
+    session().support_operator = true;
     LabelWindow window(session());
     window.setDesignerOpener(designer);
     EXPECT_TRUE(byName<QPushButton>(&window, QStringLiteral("addBuiltInModels"))->isEnabled());
@@ -190,6 +191,7 @@ TEST_F(LabelWindowTest, OnlyTheSupervisorDesignsModelsAndSavesThemBack) {
 
 TEST_F(LabelWindowTest, DesigningWithoutAModelAddsANamedOneThatLaterSavesUpdate) {
     session().operator_login = QStringLiteral("SUPER");
+    session().support_operator = true;
     LabelWindow window(session());
     std::function<bool(const report::Report&)> save;
     report::Report opened;
@@ -225,6 +227,7 @@ TEST_F(LabelWindowTest, DesigningWithoutAModelAddsANamedOneThatLaterSavesUpdate)
 TEST_F(LabelWindowTest, TheSupervisorAddsTheBuiltInModelsToALibraryWithoutThem) {
     session().BASE.execute(QStringLiteral("delete from BIB_TemplateEtiqueta"));
     session().operator_login = QStringLiteral("SUPER");
+    session().support_operator = true;
     LabelWindow window(session());
     auto* models = byName<QComboBox>(&window, QStringLiteral("model"));
     EXPECT_EQ(models->count(), 0);

@@ -27,8 +27,6 @@ namespace nuvo {
 
 namespace {
 
-const QString superLogin = QStringLiteral("SUPER");
-
 // The sheet before any model is loaded: A4 with quarter-inch margins.
 report::Report blankSheet() {
     report::Report r;
@@ -90,11 +88,11 @@ LabelWindow::LabelWindow(Session& session, QWidget* parent)
     m_design->setObjectName(QStringLiteral("designModel"));
     m_design->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_design->setFixedWidth(28);
-    m_design->setEnabled(m_session.operator_login == superLogin);
+    m_design->setEnabled(m_session.support_operator);
     connect(m_design, &QPushButton::clicked, this, &LabelWindow::openDesigner);
     m_builtIn = new QPushButton(QStringLiteral("Criar Modelos Padrão"));
     m_builtIn->setObjectName(QStringLiteral("addBuiltInModels"));
-    m_builtIn->setEnabled(m_session.operator_login == superLogin);
+    m_builtIn->setEnabled(m_session.support_operator);
     connect(m_builtIn, &QPushButton::clicked, this, &LabelWindow::addBuiltInModels);
     auto* modelRow = new QHBoxLayout;
     modelRow->addWidget(m_model, 1);
@@ -218,7 +216,7 @@ void LabelWindow::preview() {
 }
 
 void LabelWindow::openDesigner() {
-    if (!m_designer || m_session.operator_login != superLogin)
+    if (!m_designer || !m_session.support_operator)
         return;
     // The first save of a new model adds it; later saves of the same session write to it.
     auto key = std::make_shared<std::optional<int>>();
@@ -265,7 +263,7 @@ bool LabelWindow::saveDesigned(const report::Report& designed, std::optional<int
 }
 
 void LabelWindow::addBuiltInModels() {
-    if (m_session.operator_login != superLogin)
+    if (!m_session.support_operator)
         return;
     try {
         const int added = LabelModels(m_session.BASE).addBuiltInModels();
