@@ -142,16 +142,16 @@ bool PostgresDialect::isReadOnlyQuery(Database& db, const QString& sql) const {
     QString message;
     QString code;
     if (!prepared) {
-        message = QString::fromUtf8(result ? PQresultErrorMessage(result)
-                                           : PQerrorMessage(connection))
-                      .trimmed();
+        message =
+            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection))
+                .trimmed();
         if (result)
             code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
     }
     PQclear(result);
     if (!prepared)
-        throw DatabaseError(QSqlError(QStringLiteral("QPSQL: Unable to prepare statement"),
-                                      message, QSqlError::StatementError, code),
+        throw DatabaseError(QSqlError(QStringLiteral("QPSQL: Unable to prepare statement"), message,
+                                      QSqlError::StatementError, code),
                             sql);
     return true;
 }

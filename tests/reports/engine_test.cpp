@@ -162,11 +162,11 @@ TEST_F(ReportOverQueryTest, StoredReportsFetchTheirOwnDataWithBoundParameters) {
     const Report loaded = reportFromJson(reportToJson(stored));
     const LaidOutReport laid = layoutReport(
         loaded,
-        reportQueryData(libraryProfileRow(), loaded,
-                        [&](const DataQuery& query) {
-                            return DataSet::fromQuery(*m_db, query.name, query.sql,
-                                                      {{"grupo", "B"}});
-                        }),
+        reportQueryData(
+            libraryProfileRow(), loaded,
+            [&](const DataQuery& query) {
+                return DataSet::fromQuery(*m_db, query.name, query.sql, {{"grupo", "B"}});
+            }),
         options());
     const QStringList texts = laid.pages[0].texts();
     EXPECT_TRUE(texts.contains("ESCOLA"));

@@ -234,11 +234,11 @@ private:
             newPage();
             built = buildBand(band, m_scope);
         }
-        m_lowest = placeContinuing(std::move(built), m_lowest, m_hasContent || m_titleOnPage,
-                                   [this] {
-                                       newPage();
-                                       return m_lowest;
-                                   });
+        m_lowest =
+            placeContinuing(std::move(built), m_lowest, m_hasContent || m_titleOnPage, [this] {
+                newPage();
+                return m_lowest;
+            });
         m_hasContent = true;
         resetFlow();
     }
@@ -258,11 +258,10 @@ private:
             }
             // A band taller than the room left carries on over the next pages.
             if (columns == 1 && m_y + built.height > m_bodyBottom) {
-                m_y = placeContinuing(std::move(built), m_y, m_hasContent || m_titleOnPage,
-                                      [this] {
-                                          newPage();
-                                          return m_y;
-                                      });
+                m_y = placeContinuing(std::move(built), m_y, m_hasContent || m_titleOnPage, [this] {
+                    newPage();
+                    return m_y;
+                });
                 m_lowest = qMax(m_lowest, m_y);
                 m_hasContent = true;
                 return;

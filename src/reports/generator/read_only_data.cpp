@@ -171,9 +171,8 @@ report::ReportData readReportData(Database& db, const QSqlRecord& profile,
             refuseWrite();
         query.sql = databaseSql(*command);
     }
-    return report::reportQueryData(profile, mapped, [&db](const report::DataQuery& query) {
-        return readView(db, query);
-    });
+    return report::reportQueryData(
+        profile, mapped, [&db](const report::DataQuery& query) { return readView(db, query); });
 }
 
 QStringList queryFields(Database& db, const QString& sql) {

@@ -65,12 +65,11 @@ void sortByKeys(QList<ListedTitle>& titles, const QHash<int, QVariant>& volumes,
     std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
         const TitleReferenceData& x = a.listed.reference;
         const TitleReferenceData& y = b.listed.reference;
-        for (const int c :
-             {compareOptional(a.author, b.author), a.title.compare(b.title),
-              compareOptional(x.edition, y.edition),
-              compareOptional(volumes.value(a.listed.CodigoTitulo),
-                              volumes.value(b.listed.CodigoTitulo)),
-              compareOptional(x.year, y.year), x.title.compare(y.title)})
+        for (const int c : {compareOptional(a.author, b.author), a.title.compare(b.title),
+                            compareOptional(x.edition, y.edition),
+                            compareOptional(volumes.value(a.listed.CodigoTitulo),
+                                            volumes.value(b.listed.CodigoTitulo)),
+                            compareOptional(x.year, y.year), x.title.compare(y.title)})
             if (c != 0)
                 return c < 0;
         return false;

@@ -58,8 +58,7 @@ DataSet sortedByName(const DataSet& set, const QString& field) {
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const int c = keys[a].compare(keys[b]);
-        return c != 0 ? c < 0
-                      : set.value(a, field).toString() < set.value(b, field).toString();
+        return c != 0 ? c < 0 : set.value(a, field).toString() < set.value(b, field).toString();
     });
     QList<QVariantList> rows;
     for (int row : order) {
