@@ -88,6 +88,14 @@ public:
                                                   const QString& alias, const QString& placeholder,
                                                   const QString& term) const = 0;
 
+    // Whether a statement is one query that changes nothing, as the database judges it by
+    // preparing it without running it. The embedded database tells it outright: a pragma, an
+    // attach, transaction control, a definition or a write is no such query. The server tells
+    // only that the text holds a single command, which a read-only transaction then keeps from
+    // writing. Throws DatabaseError when the statement cannot be prepared (on the server, a text
+    // of several commands among them).
+    virtual bool isReadOnlyQuery(Database& db, const QString& sql) const = 0;
+
     // Statement that makes a per-connection temporary table from a column list.
     virtual QString createTemporaryTable(const QString& name, const QString& columns) const = 0;
     // Statement that drops this connection's temporary table of that name, if any; a permanent

@@ -2,6 +2,10 @@
 
 #include "data/database.h"
 
+#include <QSqlDriver>
+#include <QSqlError>
+#include <libpq-fe.h>
+
 namespace nuvo {
 
 namespace {
@@ -18,6 +22,11 @@ QString quotedOptionValue(QString value) {
 // Each key column has a sequence of its own, named as the server names those of serial columns.
 QString keySequence(const QString& table, const QString& column) {
     return QStringLiteral("%1_%2_seq").arg(table.toLower(), column.toLower());
+}
+
+PGconn* connectionOf(Database& db) {
+    const QVariant handle = db.handle().driver()->handle();
+    return *static_cast<PGconn* const*>(handle.data());
 }
 
 } // namespace
@@ -121,6 +130,30 @@ QString PostgresDialect::createTemporaryTable(const QString& name, const QString
 
 QString PostgresDialect::dropTemporaryTable(const QString& name) const {
     return QStringLiteral("drop table if exists pg_temp.%1").arg(name);
+}
+
+bool PostgresDialect::isReadOnlyQuery(Database& db, const QString& sql) const {
+    // The driver sends a statement without parameters as it stands, and the server then runs
+    // every command the text holds; prepared as the unnamed statement of the protocol, a text of
+    // several commands is refused before anything runs.
+    PGconn* connection = connectionOf(db);
+    PGresult* result = PQprepare(connection, "", sql.toUtf8().constData(), 0, nullptr);
+    const bool prepared = PQresultStatus(result) == PGRES_COMMAND_OK;
+    QString message;
+    QString code;
+    if (!prepared) {
+        message =
+            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection))
+                .trimmed();
+        if (result)
+            code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    }
+    PQclear(result);
+    if (!prepared)
+        throw DatabaseError(QSqlError(QStringLiteral("QPSQL: Unable to prepare statement"), message,
+                                      QSqlError::StatementError, code),
+                            sql);
+    return true;
 }
 
 } // namespace nuvo

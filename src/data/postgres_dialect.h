@@ -38,6 +38,7 @@ public:
     SubstringNarrowing substringNarrowing(const SubstringColumn& column, const QString& alias,
                                           const QString& placeholder,
                                           const QString& term) const override;
+    bool isReadOnlyQuery(Database& db, const QString& sql) const override;
     QString createTemporaryTable(const QString& name, const QString& columns) const override;
     QString dropTemporaryTable(const QString& name) const override;
 };

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <sqlite3.h>
 
 namespace nuvo {
@@ -96,6 +97,25 @@ void datediffFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int64(context, from.daysTo(to));
 }
 
+// Notes, while a statement is prepared, any action other than reading.
+int noteNonQuery(void* flag, int action, const char*, const char*, const char*, const char*) {
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        break;
+    default:
+        *static_cast<bool*>(flag) = true;
+    }
+    return SQLITE_OK;
+}
+
+sqlite3* connectionOf(Database& db) {
+    const QVariant handle = db.handle().driver()->handle();
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
 } // namespace
 
 void SqliteDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
@@ -104,8 +124,7 @@ void SqliteDialect::configure(QSqlDatabase& db, const ConnectionSettings& settin
 }
 
 void SqliteDialect::prepareConnection(Database& db) const {
-    const QVariant handle = db.handle().driver()->handle();
-    auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* sqlite = connectionOf(db);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_collation(sqlite, caselessCollation, SQLITE_UTF8, nullptr, compareNoCase);
     sqlite3_create_function(sqlite, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
@@ -224,6 +243,30 @@ SubstringNarrowing SqliteDialect::substringNarrowing(const SubstringColumn& colu
     return {QStringLiteral("%1.%2 in (select rowid from %3 where %3 match :%4)")
                 .arg(alias, column.key, index, placeholder),
             QLatin1Char('"') + phrase + QLatin1Char('"')};
+}
+
+bool SqliteDialect::isReadOnlyQuery(Database& db, const QString& sql) const {
+    sqlite3* sqlite = connectionOf(db);
+    bool other = false;
+    sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
+    sqlite3_set_authorizer(sqlite, noteNonQuery, &other);
+    const int prepared = sqlite3_prepare16_v2(sqlite, sql.utf16(), int(sql.size() * sizeof(QChar)),
+                                              &statement, &tail);
+    sqlite3_set_authorizer(sqlite, nullptr, nullptr);
+    if (prepared != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite));
+        sqlite3_finalize(statement);
+        throw DatabaseError(QSqlError(QStringLiteral("Unable to prepare statement"), message,
+                                      QSqlError::StatementError, QString::number(prepared)),
+                            sql);
+    }
+    const bool reads = !statement || sqlite3_stmt_readonly(statement);
+    sqlite3_finalize(statement);
+    const qsizetype used =
+        tail ? static_cast<const QChar*>(tail) - reinterpret_cast<const QChar*>(sql.utf16())
+             : sql.size();
+    return reads && !other && sql.mid(used).trimmed().isEmpty();
 }
 
 QString SqliteDialect::createTemporaryTable(const QString& name, const QString& columns) const {

@@ -161,7 +161,13 @@ TEST_F(ReportOverQueryTest, StoredReportsFetchTheirOwnDataWithBoundParameters) {
                                 "select * from rel_teste where grupo = :grupo order by id"};
     const Report loaded = reportFromJson(reportToJson(stored));
     const LaidOutReport laid = layoutReport(
-        loaded, reportQueryData(*m_db, libraryProfileRow(), loaded, {{"grupo", "B"}}), options());
+        loaded,
+        reportQueryData(
+            libraryProfileRow(), loaded,
+            [&](const DataQuery& query) {
+                return DataSet::fromQuery(*m_db, query.name, query.sql, {{"grupo", "B"}});
+            }),
+        options());
     const QStringList texts = laid.pages[0].texts();
     EXPECT_TRUE(texts.contains("ESCOLA"));
     EXPECT_TRUE(texts.contains("Total do grupo B"));

@@ -239,3 +239,87 @@ TEST(ReportLayout, SubReportsPrintOtherSourcesSideBySideAndPushWhatFollows) {
     r.detail.elements[2] = places;
     EXPECT_THROW(layoutReport(r, data, {}), ReportError);
 }
+
+// A band taller than the room left on a page carries on over the next pages, under their
+// headers and above their footers, cut between rows and never through a text.
+TEST(ReportLayout, BandsTallerThanThePageCarryOnOverTheNextPages) {
+    Report rows;
+    rows.detail.height = 4;
+    Element cell;
+    cell.kind = ElementKind::Rectangle;
+    cell.width = 60;
+    cell.height = 4;
+    rows.detail.elements << cell << field("linha", 1, 0.5, 50, {}, 3);
+    const auto table = [&](const QString& source, double y) {
+        Element e;
+        e.kind = ElementKind::SubReport;
+        e.text = source;
+        e.subreport = NestedReport(rows);
+        e.y = y;
+        e.width = 60;
+        e.height = 4;
+        return e;
+    };
+
+    Report r;
+    r.page.paperWidth = 100;
+    r.page.paperHeight = 100;
+    r.page.margins = {10, 10, 10, 10};
+    r.pageHeader.height = 5;
+    r.pageHeader.elements << label("CABEÇALHO", 0, 0, 60, 4);
+    r.pageFooter.height = 5;
+    r.pageFooter.elements << expression("'Página ' + [Page]", 0, 1, 60, 4);
+    r.title.height = 14;
+    r.title.elements << label("TÍTULO", 0, 0, 60, 4) << table("Titulo", 5)
+                     << label("depois do título", 0, 10, 60, 4);
+    r.detail.height = 5;
+    r.detail.elements << field("n", 0, 0, 20);
+    r.summary.height = 9;
+    r.summary.elements << table("Resumo", 0) << label("fim", 0, 5, 60, 4);
+
+    ReportData data(numbered(3));
+    QList<QVariantMap> titleRows, summaryRows;
+    for (int n = 1; n <= 40; ++n)
+        titleRows << QVariantMap{{"linha", QString("título %1").arg(n)}};
+    for (int n = 1; n <= 30; ++n)
+        summaryRows << QVariantMap{{"linha", QString("resumo %1").arg(n)}};
+    data.addSource(DataSet::fromRows("Titulo", titleRows));
+    data.addSource(DataSet::fromRows("Resumo", summaryRows));
+
+    const LaidOutReport laid = layoutReport(r, data, {});
+    // 40 + 30 rows of 4 mm and the rest, 70 mm of body a page.
+    ASSERT_GE(laid.pages.size(), 5);
+    QStringList printed;
+    for (int p = 0; p < laid.pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const LaidOutPage& page = laid.pages[p];
+        EXPECT_TRUE(find(page, "CABEÇALHO"));
+        EXPECT_TRUE(find(page, QString("Página %1").arg(p + 1)));
+        for (const PlacedElement& item : page.items) {
+            if (item.content == "CABEÇALHO" || item.content.startsWith("Página"))
+                continue;
+            EXPECT_GE(item.rect.top(), 15 - 1e-6) << item.content.toStdString();
+            EXPECT_LE(item.rect.bottom(), 85 + 1e-6) << item.content.toStdString();
+            if (item.element.kind == ElementKind::Rectangle)
+                EXPECT_NEAR(item.rect.height(), 4, 1e-6); // cut between rows, not through them
+            else if (item.element.kind == ElementKind::Text)
+                printed << item.content;
+        }
+    }
+    QStringList expected{"TÍTULO"};
+    for (int n = 1; n <= 40; ++n)
+        expected << QString("título %1").arg(n);
+    expected << "depois do título"
+             << "1"
+             << "2"
+             << "3";
+    for (int n = 1; n <= 30; ++n)
+        expected << QString("resumo %1").arg(n);
+    expected << "fim";
+    EXPECT_EQ(printed, expected);
+    // The title fills the first page down to its last whole row.
+    ASSERT_TRUE(find(laid.pages[0], "título 16"));
+    EXPECT_NEAR(find(laid.pages[0], "título 16")->rect.top(), 15 + 5 + 15 * 4 + 0.5, 1e-6);
+    ASSERT_TRUE(find(laid.pages[1], "título 17"));
+    EXPECT_NEAR(find(laid.pages[1], "título 17")->rect.top(), 15 + 0.5, 1e-6);
+}

@@ -72,6 +72,24 @@ QList<PlacedElement> layoutSubreport(const Element& element, const RunScope& sco
         .items;
 }
 
+// Drawn shapes a page break may cut in two: each part is still the same shape.
+bool divisible(const PlacedElement& item) {
+    const Element& e = item.element;
+    switch (e.kind) {
+    case ElementKind::Rectangle:
+    case ElementKind::SubReport:
+        return true;
+    case ElementKind::Line:
+        return e.width <= 0 || e.height <= 0; // a slanting rule would change its slope
+    default:
+        return false;
+    }
+}
+
+bool crosses(const PlacedElement& item, double at) {
+    return item.rect.top() < at - touching && item.rect.bottom() > at + touching;
+}
+
 } // namespace
 
 bool bandPrints(const Band& band, const RunScope& scope) {
@@ -140,6 +158,55 @@ BuiltBand buildBand(const Band& band, const RunScope& scope) {
         }
     }
     return built;
+}
+
+BandParts splitBand(const BuiltBand& band, double at) {
+    BandParts parts;
+    parts.head.height = at;
+    parts.rest.height = qMax(0.0, band.height - at);
+    for (const PlacedElement& item : band.items) {
+        if (item.rect.bottom() <= at + touching || (crosses(item, at) && !divisible(item))) {
+            parts.head.items << item;
+        } else if (item.rect.top() >= at - touching) {
+            PlacedElement moved = item;
+            moved.rect.translate(0, -at);
+            parts.rest.items << moved;
+        } else {
+            PlacedElement above = item;
+            above.rect.setBottom(at);
+            parts.head.items << above;
+            PlacedElement below = item;
+            below.rect.setTop(0);
+            below.rect.setBottom(item.rect.bottom() - at);
+            parts.rest.items << below;
+        }
+    }
+    return parts;
+}
+
+std::optional<double> cleanCut(const BuiltBand& band, double room) {
+    // Right above an element, or at the room's end itself.
+    QList<double> places{room};
+    for (const PlacedElement& item : band.items)
+        if (item.rect.top() > touching && item.rect.top() < room)
+            places << item.rect.top();
+    std::sort(places.begin(), places.end(), std::greater<>());
+    // Shapes that would go whole to the next page (a table's cell) are better not cut either;
+    // those taller than the room (a frame round a long table) are cut where the rest allows.
+    for (const bool sparingShapes : {true, false}) {
+        for (const double at : places) {
+            if (at <= touching)
+                break;
+            const bool clean = std::none_of(
+                band.items.cbegin(), band.items.cend(), [&](const PlacedElement& item) {
+                    return crosses(item, at) &&
+                           (!divisible(item) || (sparingShapes && item.rect.height() <= room));
+                });
+            if (clean)
+                return at;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace nuvo::report

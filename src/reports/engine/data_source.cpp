@@ -136,12 +136,11 @@ ReportData libraryReportData(const QSqlRecord& profile, DataSet main) {
     return data;
 }
 
-ReportData reportQueryData(Database& db, const QSqlRecord& profile, const Report& report,
-                           const Params& params) {
+ReportData reportQueryData(const QSqlRecord& profile, const Report& report,
+                           const QueryReader& read) {
     ReportData data;
     for (qsizetype i = 0; i < report.queries.size(); ++i) {
-        const DataQuery& query = report.queries[i];
-        DataSet set = DataSet::fromQuery(db, query.name, query.sql, params);
+        DataSet set = read(report.queries[i]);
         if (i == 0)
             data.setMain(std::move(set));
         else

@@ -98,9 +98,12 @@ DataSet libraryProfileData(const QSqlRecord& profile);
 // The data of a report of this program: the main rows plus the library profile.
 ReportData libraryReportData(const QSqlRecord& profile, DataSet main);
 
-// The data a stored report reads with its own queries, each given the parameters it names,
-// plus the library profile. Throws DatabaseError.
-ReportData reportQueryData(Database& db, const QSqlRecord& profile, const Report& report,
-                           const Params& params = {});
+// Runs one of a stored report's queries.
+using QueryReader = std::function<DataSet(const DataQuery&)>;
+
+// The data a stored report reads with its own queries, each run by `read` (the first the main
+// data, the others named sources), plus the library profile.
+ReportData reportQueryData(const QSqlRecord& profile, const Report& report,
+                           const QueryReader& read);
 
 } // namespace nuvo::report

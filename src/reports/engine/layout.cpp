@@ -116,15 +116,33 @@ private:
         return footer.isEmpty() || !footer.visible ? 0 : footer.height;
     }
 
-    void startPage() {
+    // A new page with its page header.
+    void openPage() {
         m_pages.append(LaidOutPage());
         m_scope.setPage(int(m_pages.size()));
         m_bodyBottom = m_page.height() - m_page.margins.bottom - footerSpace();
         m_lowest = m_page.margins.top;
         placeHeader(m_report.pageHeader);
-        if (m_pages.size() == 1)
-            placeHeader(m_report.title);
+    }
+
+    // The page header, the title on the first page (carrying on over the pages after it when it
+    // is taller than the first) and the column header.
+    void startPage() {
+        openPage();
+        const double headers = m_lowest - m_page.margins.top;
+        m_titleOnPage = false;
+        if (m_pages.size() == 1 && bandPrints(m_report.title, m_scope)) {
+            m_lowest = placeContinuing(buildBand(m_report.title, m_scope), m_lowest, false, [this] {
+                finishPage();
+                openPage();
+                return m_lowest;
+            });
+            m_titleOnPage = true;
+        }
+        const double columnTop = m_lowest;
         placeHeader(m_report.columnHeader);
+        // What a band has on a page holding nothing else.
+        m_freshRoom = m_bodyBottom - m_page.margins.top - headers - (m_lowest - columnTop);
         m_flowStartOfPage = m_lowest;
         resetFlow();
         m_hasContent = false;
@@ -137,6 +155,43 @@ private:
         const BuiltBand built = buildBand(band, m_scope);
         place(built, m_page.margins.left, m_lowest);
         m_lowest += built.height;
+    }
+
+    // Whether a band that does not fit in the room left goes whole to a new page: when this page
+    // holds something already and a new one has room for all of it.
+    bool movesWhole(double height) const {
+        return (m_hasContent || m_titleOnPage) && height <= m_freshRoom;
+    }
+
+    // Places a band across the body from `top`, carrying on over the pages `nextPage` opens
+    // (it gives where the rest starts there) as long as the rest does not fit above the body's
+    // bottom. A page is cut where no text, picture or symbol is cut through; a page holding
+    // nothing else, without such a place, is cut at its end. Returns where the band ends.
+    template <typename NextPage>
+    double placeContinuing(BuiltBand built, double top, bool hasContent, NextPage nextPage) {
+        // Less than this on a page is not worth a part of its own.
+        constexpr double leastPart = 1;
+        while (top + built.height > m_bodyBottom + 0.01) {
+            std::optional<double> cut = cleanCut(built, m_bodyBottom - top);
+            if (cut && *cut < leastPart)
+                cut.reset();
+            if (!cut && hasContent) {
+                top = nextPage();
+                hasContent = false;
+                continue;
+            }
+            if (!cut)
+                cut = m_bodyBottom - top;
+            if (*cut < leastPart)
+                break; // the headers leave no room: it runs off the page as it is
+            BandParts parts = splitBand(built, *cut);
+            place(parts.head, m_page.margins.left, top);
+            top = nextPage();
+            hasContent = false;
+            built = std::move(parts.rest);
+        }
+        place(built, m_page.margins.left, top);
+        return top + built.height;
     }
 
     void finishPage() {
@@ -175,12 +230,15 @@ private:
         if (!bandPrints(band, m_scope))
             return;
         BuiltBand built = buildBand(band, m_scope);
-        if (m_lowest + built.height > m_bodyBottom && m_hasContent) {
+        if (m_lowest + built.height > m_bodyBottom && movesWhole(built.height)) {
             newPage();
             built = buildBand(band, m_scope);
         }
-        place(built, m_page.margins.left, m_lowest);
-        m_lowest += built.height;
+        m_lowest =
+            placeContinuing(std::move(built), m_lowest, m_hasContent || m_titleOnPage, [this] {
+                newPage();
+                return m_lowest;
+            });
         m_hasContent = true;
         resetFlow();
     }
@@ -193,9 +251,20 @@ private:
         const int columns = qMax(1, m_page.columns);
         const bool across = m_page.columnOrder == ColumnOrder::AcrossThenDown || columns == 1;
         if (across) {
-            if (m_column == 0 && m_y + built.height > m_bodyBottom && m_hasContent) {
+            if (m_column == 0 && m_y + built.height > m_bodyBottom &&
+                (columns > 1 ? m_hasContent : movesWhole(built.height))) {
                 newPage();
                 built = buildBand(band, m_scope);
+            }
+            // A band taller than the room left carries on over the next pages.
+            if (columns == 1 && m_y + built.height > m_bodyBottom) {
+                m_y = placeContinuing(std::move(built), m_y, m_hasContent || m_titleOnPage, [this] {
+                    newPage();
+                    return m_y;
+                });
+                m_lowest = qMax(m_lowest, m_y);
+                m_hasContent = true;
+                return;
             }
         } else if (m_y + built.height > m_bodyBottom && m_y > m_flowTop) {
             if (m_column + 1 < columns) {
@@ -231,6 +300,8 @@ private:
     QList<QVariantList> m_keys; // group keys per row
 
     double m_bodyBottom = 0;
+    double m_freshRoom = 0;       // the body under the headers of a page without a title
+    bool m_titleOnPage = false;   // the title ends on this page
     double m_flowStartOfPage = 0; // under the page header
     double m_lowest = 0;          // the lowest point used on the page
     double m_flowTop = 0;         // where columns start

@@ -1,6 +1,7 @@
 #include "reports/generator/read_only_data.h"
 
 #include "data/database.h"
+#include "data/dialect.h"
 #include "reports/engine/report_error.h"
 #include "reports/generator/report_parameters.h"
 
@@ -53,17 +54,77 @@ std::optional<QString> singleCommand(const QString& sql) {
     return end < 0 ? sql : sql.left(end);
 }
 
+// The first word of a statement, past blanks, comments and opening brackets, in lower case;
+// empty when there is none. Comments nest on the server, not in the embedded database.
+QString firstWord(const QString& sql, Backend backend) {
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (sql[i].isSpace() || sql[i] == QLatin1Char('(')) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype lineEnd = sql.indexOf(QLatin1Char('\n'), i);
+            i = lineEnd < 0 ? sql.size() : lineEnd + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            int depth = 0;
+            do {
+                if (sql.mid(i, 2) == QLatin1String("/*") &&
+                    (depth == 0 || backend == Backend::PostgreSQL)) {
+                    ++depth;
+                    i += 2;
+                } else if (sql.mid(i, 2) == QLatin1String("*/")) {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            } while (depth > 0 && i < sql.size());
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < sql.size() && (sql[end].isLetter() || sql[end] == QLatin1Char('_')))
+        ++end;
+    return sql.mid(i, end - i).toLower();
+}
+
+// A data view reads: a select, or a values list, maybe after a with clause (the database tells
+// then whether the statement under it writes). Pragmas, attaching files, transaction control and
+// every other command are refused.
+bool startsAsQuery(const QString& sql, Backend backend) {
+    const QString word = firstWord(sql, backend);
+    return word.isEmpty() || word == QLatin1String("select") || word == QLatin1String("with") ||
+           word == QLatin1String("values");
+}
+
 QString viewName(const QString& name) {
     return name.isEmpty() ? QStringLiteral("principal") : name;
 }
 
+[[noreturn]] void refuseWrite() {
+    throw report::ReportError(
+        QStringLiteral("Um comando do relatório tentou alterar o banco de dados. Os "
+                       "relatórios só podem ler dados: o comando foi recusado e nada foi "
+                       "alterado."));
+}
+
 [[noreturn]] void fail(const DatabaseError& e) {
     if (isWriteRefusal(e))
-        throw report::ReportError(
-            QStringLiteral("Um comando do relatório tentou alterar o banco de dados. Os "
-                           "relatórios só podem ler dados: o comando foi recusado e nada foi "
-                           "alterado."));
+        refuseWrite();
     throw report::ReportError(QStringLiteral("Erro nos dados do relatório:\r%1").arg(e.text()));
+}
+
+// One data view's rows, read on its own read-only connection state: nothing an earlier view ran
+// can lift it, and the database confirms first that the statement only reads.
+report::DataSet readView(Database& db, const report::DataQuery& query) {
+    const ReadOnlyScope readOnly(db);
+    try {
+        if (!db.dialect().isReadOnlyQuery(db, query.sql))
+            refuseWrite();
+        return report::DataSet::fromQuery(db, query.name, query.sql);
+    } catch (const DatabaseError& e) {
+        fail(e);
+    }
 }
 
 } // namespace
@@ -106,14 +167,12 @@ report::ReportData readReportData(Database& db, const QSqlRecord& profile,
                 QStringLiteral("A visão de dados \"%1\" tem mais de um comando; escreva um único "
                                "select.")
                     .arg(viewName(query.name)));
+        if (!startsAsQuery(*command, db.backend()))
+            refuseWrite();
         query.sql = databaseSql(*command);
     }
-    const ReadOnlyScope readOnly(db);
-    try {
-        return report::reportQueryData(db, profile, mapped);
-    } catch (const DatabaseError& e) {
-        fail(e);
-    }
+    return report::reportQueryData(
+        profile, mapped, [&db](const report::DataQuery& query) { return readView(db, query); });
 }
 
 QStringList queryFields(Database& db, const QString& sql) {

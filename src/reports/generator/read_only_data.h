@@ -20,6 +20,7 @@ QString databaseSql(const QString& sql);
 // While it lives the connection refuses to change anything: a report reads, and a typo in its
 // SQL must never change or delete the library's data. The embedded database is put in its
 // query-only mode; on the server the statements run in a read-only transaction, rolled back.
+// Each data view runs in a scope of its own, so that no view can lift it for the next.
 class ReadOnlyScope {
 public:
     explicit ReadOnlyScope(Database& db);
@@ -32,8 +33,9 @@ private:
 };
 
 // The data of a stored report: its queries read-only (the first the main data, the others named
-// sources), plus the library profile. Throws ReportError when a statement tries to write, holds
-// more than one command or fails.
+// sources), plus the library profile. Throws ReportError when a statement is not a query (a
+// pragma, attaching a file, transaction control), tries to write, holds more than one command
+// or fails.
 report::ReportData readReportData(Database& db, const QSqlRecord& profile,
                                   const report::Report& report);
 

@@ -9,9 +9,10 @@
 namespace nuvo::generator {
 
 report::LaidOutReport runStoredReport(Session& session, const report::Report& report,
-                                      ParameterAsker& asker) {
+                                      ParameterAsker& asker,
+                                      std::chrono::milliseconds scriptLimit) {
     ParameterForm form(session, asker);
-    runReportScript(report.script, form);
+    runReportScript(report.script, form, scriptLimit);
     report::ReportData data = readReportData(session.BASE, session.library_profile, report);
     for (int n = 0; n < parameterCount; ++n)
         data.setVariable(QStringLiteral("p%1").arg(n + 1), form.lastValues()[n]);

@@ -3,6 +3,7 @@
 #include "data/database_error.h"
 #include "reports/engine/report_error.h"
 #include "reports/generator/report_parameters.h"
+#include "reports/generator/script_watchdog.h"
 
 #include <QJSEngine>
 #include <QObject>
@@ -36,8 +37,8 @@ function ExecuteShowForm(pc0, pc1, pc2, pc3, pc4, pImputS1, pImputS2, pImputS3, 
 class ScriptParameterBridge : public QObject {
     Q_OBJECT
 public:
-    ScriptParameterBridge(QJSEngine& engine, ParameterForm& form)
-        : m_engine(engine), m_form(form) {}
+    ScriptParameterBridge(QJSEngine& engine, ParameterForm& form, ScriptWatchdog& watchdog)
+        : m_engine(engine), m_form(form), m_watchdog(watchdog) {}
 
     Q_INVOKABLE QVariantMap execute(const QVariantList& flags, const QStringList& captions,
                                     const QString& reportCode) {
@@ -47,6 +48,8 @@ public:
         QStringList texts = captions;
         bool accepted = false;
         try {
+            // The operator's time at the parameter window is not the script's.
+            const PausedWatchdog paused(m_watchdog);
             accepted = m_form.execute(shown, texts, reportCode);
         } catch (const DatabaseError& e) {
             m_failure = e.text();
@@ -65,6 +68,7 @@ public:
 private:
     QJSEngine& m_engine;
     ParameterForm& m_form;
+    ScriptWatchdog& m_watchdog;
     std::optional<QString> m_failure;
 };
 
@@ -84,11 +88,13 @@ const QList<ScriptFunction>& scriptFunctions() {
     return functions;
 }
 
-void runReportScript(const QString& script, ParameterForm& form) {
+void runReportScript(const QString& script, ParameterForm& form,
+                     std::chrono::milliseconds timeLimit) {
     if (script.trimmed().isEmpty())
         return;
     QJSEngine engine;
-    ScriptParameterBridge bridge(engine, form);
+    ScriptWatchdog watchdog(engine, timeLimit);
+    ScriptParameterBridge bridge(engine, form, watchdog);
     // The engine must not take the bridge for its own and delete it.
     QJSEngine::setObjectOwnership(&bridge, QJSEngine::CppOwnership);
     engine.globalObject().setProperty(QStringLiteral("nuvoParameterForm"),
@@ -97,6 +103,11 @@ void runReportScript(const QString& script, ParameterForm& form) {
     const QJSValue result = engine.evaluate(script, QStringLiteral("script"));
     if (bridge.failure())
         throw report::ReportError(*bridge.failure());
+    if (watchdog.fired())
+        throw report::ReportError(
+            QStringLiteral("O script do relatório passou de %1 segundo(s) sem terminar e foi "
+                           "interrompido. Verifique se ele tem um laço que nunca acaba.")
+                .arg(std::chrono::ceil<std::chrono::seconds>(timeLimit).count()));
     if (result.isError())
         throw report::ReportError(QStringLiteral("Erro no script do relatório (linha %1): %2")
                                       .arg(result.property(QStringLiteral("lineNumber")).toInt())

@@ -325,8 +325,11 @@ void ReportStore::deleteReports(const QList<int>& itemIds) {
         const std::optional<ReportItem> item = report(id);
         if (!item)
             continue;
+        // Reports in the root folder have no folder name to put before theirs.
+        const QString folder = folderName(item->folder_id);
         logSchoolEvent(m_session, 70,
-                       folderName(item->folder_id) + QLatin1Char(' ') + item->item_name);
+                       folder.isEmpty() ? item->item_name
+                                        : folder + QLatin1Char(' ') + item->item_name);
         db.execute(QStringLiteral("delete from BIB_rb_item where item_id = :id"),
                    {{QStringLiteral("id"), id}});
     }

@@ -1,8 +1,10 @@
 #include "reports/listing/collection_listing.h"
 
+#include "common/text_routines.h"
 #include "reports/engine/element_builders.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace nuvo::report {
 
@@ -27,22 +29,54 @@ QString selectedTitles(const ListingFilter& filter, Params& params) {
     return sql;
 }
 
+// The key order is the statement's; the author and title orders are worked out once every
+// title's authors are read (sortByKeys).
 QString orderBy(ListingOrder order) {
-    switch (order) {
-    case ListingOrder::Author:
-        // Titles without an author come first.
-        return QStringLiteral(
-            "(select au.Nome from bib_autortitulo aut, bib_autor au where au.CodigoAutor = "
-            "aut.CodigoAutor and aut.CodigoTitulo = t.CodigoTitulo order by aut.contador limit 1) "
-            "nulls first, t.Titulo, t.NumeroEdicao, t.Volume, t.AnoEdicao");
-    case ListingOrder::Title:
-        return QStringLiteral("t.Titulo, t.NumeroEdicao, t.Volume, t.AnoEdicao");
-    case ListingOrder::Code:
-        return QStringLiteral("t.CodigoTitulo");
-    case ListingOrder::CodeDescending:
-        return QStringLiteral("t.CodigoTitulo desc");
+    return order == ListingOrder::CodeDescending ? QStringLiteral("t.CodigoTitulo desc")
+                                                 : QStringLiteral("t.CodigoTitulo");
+}
+
+// A text the listing sorts by, or nothing when the title has none: missing texts come first.
+int compareOptional(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+// The author and title orders sort on the accent-free search keys of the names and titles, so
+// "Água" and "Ética" come before "Zoologia" whatever the database's collation: the first author
+// (titles without one first), then the title, edition, volume and year.
+void sortByKeys(QList<ListedTitle>& titles, const QHash<int, QVariant>& volumes,
+                ListingOrder order) {
+    struct Keyed {
+        QVariant author;
+        QString title;
+        ListedTitle listed;
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(titles.size());
+    for (ListedTitle& t : titles) {
+        const QStringList& authors = t.reference.authors;
+        keyed << Keyed{order == ListingOrder::Author && !authors.isEmpty()
+                           ? QVariant(NormalizeText(authors.first()))
+                           : QVariant(),
+                       NormalizeText(t.reference.title), std::move(t)};
     }
-    return {};
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const TitleReferenceData& x = a.listed.reference;
+        const TitleReferenceData& y = b.listed.reference;
+        for (const int c : {compareOptional(a.author, b.author), a.title.compare(b.title),
+                            compareOptional(x.edition, y.edition),
+                            compareOptional(volumes.value(a.listed.CodigoTitulo),
+                                            volumes.value(b.listed.CodigoTitulo)),
+                            compareOptional(x.year, y.year), x.title.compare(y.title)})
+            if (c != 0)
+                return c < 0;
+        return false;
+    });
+    titles.clear();
+    for (Keyed& k : keyed)
+        titles << std::move(k.listed);
 }
 
 // Runs a statement over the selected titles whose first column is the title's key and hands
@@ -65,6 +99,7 @@ QList<ListedTitle> CollectionListing::readTitles(Database& db, const ListingFilt
         QStringLiteral(" in (select t.CodigoTitulo ") + from + QLatin1Char(')');
 
     QList<ListedTitle> titles;
+    QHash<int, QVariant> volumes;
     QSqlQuery q = db.exec(QStringLiteral("select t.CodigoTitulo, rtrim(t.Titulo) as titulo, "
                                          "t.Volume, t.NumeroEdicao, t.AnoEdicao ") +
                               from + QStringLiteral(" order by ") + orderBy(filter.order),
@@ -75,6 +110,7 @@ QList<ListedTitle> CollectionListing::readTitles(Database& db, const ListingFilt
         title.reference.title = q.value(1).toString();
         title.reference.edition = q.value(3);
         title.reference.year = q.value(4);
+        volumes.insert(title.CodigoTitulo, q.value(2));
         titles << title;
     }
     if (titles.isEmpty())
@@ -119,6 +155,8 @@ QList<ListedTitle> CollectionListing::readTitles(Database& db, const ListingFilt
               params, byTitle, [](TitleReferenceData& data, QSqlQuery& row) {
                   data.publishers << row.value(1).toString();
               });
+    if (filter.order == ListingOrder::Author || filter.order == ListingOrder::Title)
+        sortByKeys(titles, volumes, filter.order);
     return titles;
 }
 

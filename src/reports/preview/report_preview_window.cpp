@@ -196,7 +196,7 @@ bool ReportPreviewWindow::savePdf() {
         path += QStringLiteral(".pdf");
     try {
         BusyScope busy(m_prompter);
-        writePdf(m_report.endingAtContent(), path);
+        writePdf(m_report, path);
     } catch (const ReportError& e) {
         m_prompter.error(e.text());
         return false;

@@ -1,8 +1,11 @@
 #include "reports/statistics/library_statistics.h"
 
+#include "common/text_routines.h"
 #include "reports/statistics/library_page_header.h"
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace nuvo::report {
 
@@ -44,6 +47,28 @@ const QString byAreaSql = QStringLiteral(
 const QString byLocationSql = QStringLiteral(
     "select l.Descricao as descricao, count(*) as COLUMN1 from bib_localizacao l, bib_exemplar e "
     "where e.CodigoLocalizacao = l.CodigoLocalizacao group by l.Descricao order by l.Descricao");
+
+// The rows in the alphabetical order of a text field with accents aside ("Áudio" before "Livro"),
+// whatever the database's collation: on the field's accent-free search key.
+DataSet sortedByName(const DataSet& set, const QString& field) {
+    QStringList keys;
+    for (int row = 0; row < set.rowCount(); ++row)
+        keys << NormalizeText(set.value(row, field).toString());
+    QList<int> order(set.rowCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = keys[a].compare(keys[b]);
+        return c != 0 ? c < 0 : set.value(a, field).toString() < set.value(b, field).toString();
+    });
+    QList<QVariantList> rows;
+    for (int row : order) {
+        QVariantList values;
+        for (int column = 0; column < set.fields().size(); ++column)
+            values << set.value(row, column);
+        rows << values;
+    }
+    return DataSet(set.name(), set.fields(), std::move(rows));
+}
 
 constexpr std::array movementDays{7, 15, 30, 90, 180, 365, 730};
 
@@ -211,9 +236,11 @@ Element section(const QString& source, const QString& caption, const QList<Secti
 } // namespace
 
 StatisticsFigures LibraryStatistics::read(Database& db, const QDateTime& now) {
-    return {DataSet::fromQuery(db, QStringLiteral("Tipos"), byTypeSql),
+    return {sortedByName(DataSet::fromQuery(db, QStringLiteral("Tipos"), byTypeSql),
+                         QStringLiteral("tipo")),
             DataSet::fromQuery(db, QStringLiteral("Areas"), byAreaSql),
-            DataSet::fromQuery(db, QStringLiteral("Localizacoes"), byLocationSql),
+            sortedByName(DataSet::fromQuery(db, QStringLiteral("Localizacoes"), byLocationSql),
+                         QStringLiteral("descricao")),
             movement(db, now)};
 }
 

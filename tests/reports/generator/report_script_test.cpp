@@ -12,6 +12,9 @@
 #include "reports/generator/scripted_asker.h"
 #include "reports/report_builders.h"
 
+#include <QFileInfo>
+#include <thread>
+
 using namespace nuvo;
 using namespace nuvo::generator;
 
@@ -29,10 +32,11 @@ const QString askClassAndYear =
 class ReportScriptTest : public test::SessionTest {
 protected:
     // The script's closing words: what it threw.
-    QString run(const QString& script) {
+    QString run(const QString& script,
+                std::chrono::milliseconds limit = generator::scriptTimeLimit) {
         ParameterForm form(session(), m_asker);
         try {
-            runReportScript(script, form);
+            runReportScript(script, form, limit);
         } catch (const report::ReportError& e) {
             return e.text();
         }
@@ -135,6 +139,67 @@ TEST_F(ReportScriptTest, ScriptErrorsAndOverlongTextsStopTheReportWithAMessage) 
               "O parâmetro 1 tem 101 caracteres; o máximo é 100.");
 }
 
+// A parameter window the operator takes a while to answer.
+class SlowAsker : public ParameterAsker {
+public:
+    SlowAsker(ParameterAsker& answers, std::chrono::milliseconds thinking)
+        : m_answers(answers), m_thinking(thinking) {}
+    ParameterAnswer ask(const ParameterRequest& request) override {
+        std::this_thread::sleep_for(m_thinking);
+        return m_answers.ask(request);
+    }
+
+private:
+    ParameterAsker& m_answers;
+    std::chrono::milliseconds m_thinking;
+};
+
+const QString endlessScript =
+    "O script do relatório passou de 1 segundo(s) sem terminar e foi interrompido. Verifique se "
+    "ele tem um laço que nunca acaba.";
+
+// A script that never ends is stopped with a message instead of freezing the program, even when
+// it catches what it can.
+TEST_F(ReportScriptTest, AnEndlessScriptIsStoppedWithAMessage) {
+    const std::chrono::milliseconds limit{200};
+    for (const char* script :
+         {"while (true) {}", "for (;;) { try { while (true) {} } catch (e) {} }",
+          "var n = 0;\nwhile (n >= 0) { n = (n + 1) % 10; }",
+          "ExecuteShowForm(true, false, false, false, false, 'Turma:', '', '', '', '', 'T');\n"
+          "while (true) {}"}) {
+        SCOPED_TRACE(script);
+        m_asker.queue(true, {"3A"});
+        EXPECT_EQ(run(QString::fromUtf8(script), limit), endlessScript);
+    }
+    // The same engine limit stops a stored report run from the explorer or the designer.
+    report::Report r = newGeneratorReport();
+    r.script = "while (true) {}";
+    try {
+        runStoredReport(session(), r, m_asker, limit);
+        ADD_FAILURE() << "the report ran";
+    } catch (const report::ReportError& e) {
+        EXPECT_EQ(e.text(), endlessScript);
+    }
+}
+
+// The operator's time at the parameter window does not count against the script.
+TEST_F(ReportScriptTest, TheTimeAtTheParameterWindowIsNotTheScripts) {
+    const std::chrono::milliseconds limit{200};
+    SlowAsker slow(m_asker, 3 * limit);
+    ParameterForm form(session(), slow);
+    m_asker.queue(true, {"3A", "2024", "", "", ""});
+    m_asker.queue(true, {"3B", "2025", "", "", ""});
+    QString closing;
+    try {
+        runReportScript("var first = " + askClassAndYear + ";\nvar second = " + askClassAndYear +
+                            ";\nthrow new Error(first + '|' + second + '|' + pImputS.join('|'));",
+                        form, limit);
+    } catch (const report::ReportError& e) {
+        closing = e.text();
+    }
+    EXPECT_EQ(closing, "Erro no script do relatório (linha 3): true|true|3B|2025|||");
+}
+
 // A stored report whose data view reads the parameter table prints what was typed.
 TEST_F(ReportScriptTest, AStoredReportPrintsRowsChosenByTheTypedParameter) {
     m_db->execute("insert into alu (cod_alu, nome) values (1, 'ANA'), (2, 'BRUNO'), (3, 'CAIO')");
@@ -163,16 +228,103 @@ TEST_F(ReportScriptTest, AStoredReportPrintsRowsChosenByTheTypedParameter) {
     EXPECT_FALSE(text.contains("BRUNO"));
 }
 
+const QString writeRefusal = "Um comando do relatório tentou alterar o banco de dados. Os "
+                             "relatórios só podem ler dados: o comando foi recusado e nada foi "
+                             "alterado.";
+
 class ReadOnlyDataTest : public test::SessionTest {
 protected:
     int students() { return m_db->scalar("select count(*) from alu").toInt(); }
+    int loans() { return m_db->scalar("select count(*) from bib_retirada").toInt(); }
+
+    void addLoan() {
+        m_db->execute("insert into bib_retirada (CodigoRetirada, CodigoTitulo, CodigoExemplar, "
+                      "CodigoTombo, CodigoUsuario, CodigoTipoUsuario, DataRetirada) values (1, 1, "
+                      "1, 10, 1, 1, :d)",
+                      {{"d", QDateTime(QDate(2024, 5, 6), QTime(9, 0))}});
+    }
+
+    // What reading a report of these data views said; empty when it read them.
+    QString readViews(const QStringList& views) {
+        report::Report r = newGeneratorReport();
+        for (int i = 0; i < views.size(); ++i)
+            r.queries << report::DataQuery{i == 0 ? QString() : QStringLiteral("V%1").arg(i),
+                                           views[i]};
+        try {
+            readReportData(session().BASE, session().library_profile, r);
+        } catch (const report::ReportError& e) {
+            return e.text();
+        }
+        return {};
+    }
 };
+
+// A view can neither lift the read-only state for the views after it nor run anything that is not
+// a query: each runs read-only on its own, and pragmas, attached files and transaction control are
+// refused before anything runs, however the text hides them.
+TEST_F(ReadOnlyDataTest, NoDataViewCanLetAnotherWrite) {
+    addLoan();
+    const QString attached = tempPath("intrusa.db");
+    const QString deleteLoans = "delete from bib_retirada";
+    const QString readLoans = "select CodigoRetirada from bib_retirada";
+    struct Case {
+        QStringList views;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {{"pragma query_only = 0", deleteLoans}, writeRefusal},
+        {{"PRAGMA query_only=off;", readLoans, deleteLoans}, writeRefusal},
+        {{"commit", deleteLoans}, writeRefusal},
+        {{readLoans, "  COMMIT ; ", deleteLoans}, writeRefusal},
+        {{"rollback", deleteLoans}, writeRefusal},
+        {{"end", deleteLoans}, writeRefusal},
+        {{"begin", deleteLoans}, writeRefusal},
+        {{"savepoint x", deleteLoans}, writeRefusal},
+        {{"set transaction read write", deleteLoans}, writeRefusal},
+        {{"/* só lê */ pragma query_only = 0", deleteLoans}, writeRefusal},
+        {{"-- só lê\n(commit)", deleteLoans}, writeRefusal},
+        {{"/* várias\nlinhas */ begin", deleteLoans}, writeRefusal},
+        {{"attach database '" + attached + "' as intrusa"}, writeRefusal},
+        {{"with x as (select 1) delete from bib_retirada"}, writeRefusal},
+        {{"with x as (select 1) insert into bib_retirada select * from bib_retirada"},
+         writeRefusal},
+        {{readLoans, deleteLoans}, writeRefusal},
+        {{"select 1; pragma query_only = 0", deleteLoans},
+         "A visão de dados \"principal\" tem mais de um comando; escreva um único select."},
+        {{readLoans, "select 1 -- ; \n; commit; delete from bib_retirada"},
+         "A visão de dados \"V1\" tem mais de um comando; escreva um único select."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readViews(c.views), c.message) << c.views.join(" | ").toStdString();
+        EXPECT_EQ(loans(), 1) << c.views.join(" | ").toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(attached));
+
+    // Texts that hide more commands from a reader of quotes are still refused by the database
+    // before anything runs.
+    for (const QString& view : {
+             QString("select $a$'$a$; commit; delete from bib_retirada; select '1'"),
+             QString("select E'\\'' ; commit; delete from bib_retirada; select ''"),
+         }) {
+        EXPECT_TRUE(readViews({view}).startsWith("Erro nos dados do relatório:\r"))
+            << view.toStdString();
+        EXPECT_EQ(loans(), 1) << view.toStdString();
+    }
+
+    // Views that only read, with comments and a closing semicolon, read as before; the
+    // connection writes again afterwards.
+    rebuildParameterTable(session().BASE, {"ANA", "", "", "", ""});
+    EXPECT_EQ(readViews({"/* empréstimos; todos */ select CodigoRetirada from bib_retirada ;",
+                         "-- o parâmetro\nselect p1 from #ParamGerador",
+                         "with x as (select 2 as n) select n from x", "values (1)"}),
+              QString());
+    session().BASE.execute("delete from bib_retirada");
+    EXPECT_EQ(loans(), 0);
+}
 
 TEST_F(ReadOnlyDataTest, DataViewsThatWriteAreRefusedAndChangeNothing) {
     m_db->execute("insert into alu (cod_alu, nome) values (1, 'ANA')");
-    const QString refusal = "Um comando do relatório tentou alterar o banco de dados. Os "
-                            "relatórios só podem ler dados: o comando foi recusado e nada foi "
-                            "alterado.";
+    const QString& refusal = writeRefusal;
     const QString twoCommands =
         "A visão de dados \"principal\" tem mais de um comando; escreva um único select.";
     const std::vector<std::pair<QString, QString>> cases{

@@ -155,6 +155,11 @@ TEST_F(ReportStoreTest, DeletingReportsLogsEachOneButDeletingAFolderLogsNothing)
     EXPECT_TRUE(m_store->folders().isEmpty());
     EXPECT_EQ(m_db->scalar("select count(*) from BIB_rb_item").toInt(), 1);
     EXPECT_TRUE(m_store->report(kept));
+
+    // A report of the root folder is logged by its name alone.
+    m_store->deleteReports({kept});
+    EXPECT_EQ(logRows(), (QStringList{"70: Empréstimos Atrasos (HELENA)",
+                                      "70: Empréstimos Mensal (HELENA)", "70: Geral (HELENA)"}));
 }
 
 TEST_F(ReportStoreTest, TemplatesSaveAsTheEnginesJsonWithTheirSizeAndTime) {

@@ -67,6 +67,10 @@ TEST_F(LabelWindowTest, ARangeOpensThePreviewWhoseSheetSavesAsPdf) {
     EXPECT_TRUE(preview->savePdf());
     preview->close();
 
+    // A sheet of four labels keeps the whole A4 sheet, or the labels miss their places on it.
+    const QSizeF paper = pdfPageSizeMm(pdf);
+    EXPECT_NEAR(paper.width(), 210, 0.5);
+    EXPECT_NEAR(paper.height(), 297, 0.5);
     const QString text = pdfPages(pdf).join(QLatin1Char('\n'));
     for (const char* printed : {"869.0(81)", "A848m", "v.1", "v.2", "v. 2", "10", "11", "12"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed;

@@ -164,6 +164,22 @@ TEST_F(CollectionListingTest, FiltersAndOrdersSelectTheBooksAsked) {
     }
 }
 
+// Accented initials sort with their plain letters on every database, whatever its collation.
+TEST_F(CollectionListingTest, AuthorAndTitleOrdersSortAccentedInitialsWithTheirLetters) {
+    add({1, "Zoologia", "372.1", {"Zanetti, Ana"}});
+    add({2, "Água", "372.1", {"Érico, Luís"}});
+    add({3, "Álgebra", "372.1", {"Ávila, José"}});
+    add({4, "Ética", "372.1", {"Barros, Rui"}});
+    add({5, "Ecologia", "372.1", {"Ávila, José"}});
+    add({6, "Órbitas", "372.1", {"Zanetti, Ana"}});
+
+    EXPECT_EQ(listed({"%", std::nullopt, std::nullopt, ListingOrder::Title}),
+              (QList<int>{2, 3, 5, 4, 6, 1}));
+    // By the first author (Ávila, Barros, Érico, Zanetti), then by title.
+    EXPECT_EQ(listed({"%", std::nullopt, std::nullopt, ListingOrder::Author}),
+              (QList<int>{3, 5, 4, 2, 6, 1}));
+}
+
 TEST_F(CollectionListingTest, PrintsNumberedReferencesUnderTheHeadings) {
     add(referenceCases[0].title);
     add({2,

@@ -91,6 +91,28 @@ TEST_F(CollectionListingWindowTest, FiltersFollowTheirCheckBoxesAndNarrowTheList
     EXPECT_EQ(window.filter().location, std::nullopt);
 }
 
+TEST_F(CollectionListingWindowTest, TheLocationFilterWithoutALocationIsSaidAndPrintsNothing) {
+    const QString told = "Escolha a localização para filtrar a listagem, ou desmarque \"Filtrar "
+                         "Localização\".";
+    {
+        CollectionListingWindow window(session());
+        EXPECT_EQ(byName<QComboBox>(&window, "location")->currentIndex(), -1);
+        byName<QCheckBox>(&window, "filterLocation")->setChecked(true);
+        byName<QPushButton>(&window, "preview")->click();
+        EXPECT_EQ(prompts().shownTexts(), QStringList{told});
+        EXPECT_TRUE(openPreviews().isEmpty());
+    }
+    // Nor when the library has no location to choose.
+    prompts().clearShown();
+    m_db->exec("update bib_exemplar set CodigoLocalizacao = null");
+    m_db->exec("delete from bib_localizacao");
+    CollectionListingWindow window(session());
+    EXPECT_EQ(byName<QComboBox>(&window, "location")->count(), 0);
+    byName<QCheckBox>(&window, "filterLocation")->setChecked(true);
+    EXPECT_FALSE(window.buildReport().has_value());
+    EXPECT_EQ(prompts().shownTexts(), QStringList{told});
+}
+
 TEST_F(CollectionListingWindowTest, NothingFoundIsSaidAndNoPreviewOpens) {
     CollectionListingWindow window(session());
     byName<QLineEdit>(&window, "area")->setText("9%");

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMap>
 
 namespace nuvo::test {
 namespace {
@@ -85,6 +86,32 @@ TEST_F(StatisticsTest, FiguresByTypeAreaAndLocation) {
     EXPECT_EQ(rowsOf(figures.byLocation), (QList<QVariantList>{{"ESTANTE", 3.}, {"SALA", 2.}}));
 }
 
+// Accented initials sort with their plain letters on every database, whatever its collation.
+TEST_F(StatisticsTest, TypesAndLocationsSortAccentedInitialsWithTheirLetters) {
+    m_db->exec("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (3, 'Áudio')");
+    m_db->exec("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (4, 'Zine')");
+    m_db->exec("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (5, 'Ébook')");
+    int code = 0;
+    for (int type : {1, 2, 3, 4, 5}) {
+        ++code;
+        add({code, QStringLiteral("Obra %1").arg(code), "869.0", {}, {}, {}, {}, {}, {}, type});
+    }
+    int copy = 10;
+    for (const char* location : {"Zona Sul", "Área Externa", "Biblioteca", "Óculos", "Estante"})
+        addCopy(++copy, 1, QString::fromUtf8(location));
+
+    const report::StatisticsFigures figures = LibraryStatistics::read(*m_db, now);
+    QStringList types;
+    for (int r = 0; r < figures.byType.rowCount(); ++r)
+        types << figures.byType.value(r, "tipo").toString();
+    EXPECT_EQ(types, (QStringList{"Áudio", "DVD", "Ébook", "LIVRO", "Zine"}));
+    QStringList locations;
+    for (int r = 0; r < figures.byLocation.rowCount(); ++r)
+        locations << figures.byLocation.value(r, "descricao").toString();
+    EXPECT_EQ(locations,
+              (QStringList{"Área Externa", "Biblioteca", "Estante", "Óculos", "Zona Sul"}));
+}
+
 TEST_F(StatisticsTest, MovementInEachPeriod) {
     const QList<QVariantList> empty = rowsOf(LibraryStatistics::read(*m_db, now).movement);
     ASSERT_EQ(empty.size(), 8);
@@ -145,6 +172,48 @@ TEST_F(StatisticsTest, ReportPrintsTheFourSectionsUnderTheLibraryHeader) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     EXPECT_EQ(pdfPageSizeMm(path).toSize(), QSize(216, 279));
+}
+
+// Many types and locations carry the sections on over the next pages instead of running off the
+// sheet.
+TEST_F(StatisticsTest, ManyTypesAndLocationsCarryOnOverTheNextPages) {
+    for (int type = 3; type <= 40; ++type) {
+        m_db->exec("insert into bib_tipotitulo (CodigoTipoTitulo, Descricao) values (:t, :d)",
+                   {{"t", type}, {"d", QStringLiteral("TIPO %1").arg(type, 3, 10, QChar('0'))}});
+        add({type, QStringLiteral("Obra %1").arg(type), "869.0", {}, {}, {}, {}, {}, {}, type});
+    }
+    for (int place = 1; place <= 120; ++place)
+        addCopy(1000 + place, 3, QStringLiteral("LOCAL %1").arg(place, 3, 10, QChar('0')));
+
+    const report::LaidOutReport laidOut = LibraryStatistics::layout(
+        LibraryStatistics::read(*m_db, now), libraryProfileRow(), layoutOptions());
+    ASSERT_GE(laidOut.pages.size(), 3);
+    // Between the header and the printing-time footer, 5 mm over the bottom margin.
+    const double bodyBottom = 279 - 10 - 5;
+    QMap<QString, int> pageOf;
+    for (int p = 0; p < laidOut.pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const report::LaidOutPage& page = laidOut.pages[p];
+        EXPECT_TRUE(page.texts().contains("E S T A T Í S T I C A  G E R A L"));
+        EXPECT_TRUE(page.texts().contains("10/03/2026 12:00:00"));
+        for (const report::PlacedElement& item : page.items) {
+            if (item.content == "10/03/2026 12:00:00")
+                continue;
+            EXPECT_LE(item.rect.bottom(), bodyBottom + 1e-6) << item.content.toStdString();
+            if (item.element.kind == report::ElementKind::Text) {
+                EXPECT_FALSE(pageOf.contains(item.content) && item.content.startsWith("LOCAL"))
+                    << item.content.toStdString() << " printed twice";
+                pageOf.insert(item.content, p);
+            }
+        }
+    }
+    for (int type = 3; type <= 40; ++type)
+        EXPECT_TRUE(pageOf.contains(QStringLiteral("TIPO %1").arg(type, 3, 10, QChar('0'))));
+    for (int place = 1; place <= 120; ++place)
+        EXPECT_TRUE(pageOf.contains(QStringLiteral("LOCAL %1").arg(place, 3, 10, QChar('0'))));
+    // The movement follows the last location.
+    EXPECT_GE(pageOf.value("MOVIMENTAÇÃO DA BIBLIOTECA"), pageOf.value("LOCAL 120"));
+    EXPECT_EQ(pageOf.value("em 7 dias"), laidOut.pages.size() - 1);
 }
 
 QByteArray coverPicture() {

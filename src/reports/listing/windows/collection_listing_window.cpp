@@ -71,6 +71,8 @@ CollectionListingWindow::CollectionListingWindow(Session& session, QWidget* pare
         while (q.next())
             m_location->addItem(q.value(1).toString(), q.value(0));
     });
+    // No location until the operator chooses one.
+    m_location->setCurrentIndex(-1);
 
     auto* show = new QPushButton(QStringLiteral("Visualizar"));
     show->setObjectName(QStringLiteral("preview"));
@@ -124,6 +126,14 @@ ListingHeadings CollectionListingWindow::headings() const {
 
 std::optional<LaidOutReport> CollectionListingWindow::buildReport() {
     std::optional<LaidOutReport> laidOut;
+    // A ticked filter without its location would list the whole collection.
+    if (m_filterLocation->isChecked() && m_location->currentIndex() < 0) {
+        m_session.prompter().show(
+            QStringLiteral("Escolha a localização para filtrar a listagem, ou desmarque "
+                           "\"Filtrar Localização\"."));
+        m_location->setFocus();
+        return laidOut;
+    }
     guarded(m_session, [&] {
         BusyScope busy(m_session.prompter());
         const QList<ListedTitle> titles = CollectionListing::readTitles(m_session.BASE, filter());

@@ -30,8 +30,9 @@ public:
 
     ListingFilter filter() const;
     ListingHeadings headings() const;
-    // The listing as the boxes ask for it; none when no title matches ("Nenhum Título
-    // Encontrado!") or a statement failed (the operator was told).
+    // The listing as the boxes ask for it; none when the location filter is ticked without a
+    // location, no title matches ("Nenhum Título Encontrado!") or a statement failed (the
+    // operator was told).
     std::optional<LaidOutReport> buildReport();
     // "Visualizar".
     void preview();
