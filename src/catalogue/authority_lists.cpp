@@ -149,26 +149,34 @@ QHash<Authority, AuthorityList> describeAll() {
                "CodigoTipoResp",
                {name("Descricao", "Nome:"), text("DescricaoReduzida", "Reduzido:")},
                "CodigoTipoResp", {{"bib_resptitulo", "CodigoTipoResp"}}, "título(s)"));
-    add(member(Authority::CopyOrigins, "bib_origem", "Cadastro de Origem", "CodigoOrigem",
-               {name("Descricao", "Nome:")}, "CodigoOrigem", {{"bib_exemplar", "CodigoOrigem"}},
-               "exemplar(es)"));
+    // Origins, locations and material types are also opened from the title window, to add
+    // the entry a title or copy needs.
+    AuthorityList origins = member(Authority::CopyOrigins, "bib_origem", "Cadastro de Origem",
+                                   "CodigoOrigem", {name("Descricao", "Nome:")}, "CodigoOrigem",
+                                   {{"bib_exemplar", "CodigoOrigem"}}, "exemplar(es)");
+    origins.handsBack = true;
+    add(origins);
     // A late return is fined only when the copy's location is marked "Aplicar Multas". A
     // stocktaking limited to a location keeps its code.
-    add(member(Authority::CopyLocations, "bib_localizacao", "Cadastro de Localização",
-               "CodigoLocalizacao",
-               {name("Descricao", "Nome:"), text("Sigla", "Sigla:"),
-                mark("AplicaMulta", "Aplicar Multas")},
-               "CodigoLocalizacao",
-               {{"bib_exemplar", "CodigoLocalizacao"}, {"BIB_Inventario", "CodigoLocalizacao"}},
-               "exemplar(es) e inventário(s)"));
+    AuthorityList locations = member(
+        Authority::CopyLocations, "bib_localizacao", "Cadastro de Localização", "CodigoLocalizacao",
+        {name("Descricao", "Nome:"), text("Sigla", "Sigla:"),
+         mark("AplicaMulta", "Aplicar Multas")},
+        "CodigoLocalizacao",
+        {{"bib_exemplar", "CodigoLocalizacao"}, {"BIB_Inventario", "CodigoLocalizacao"}},
+        "exemplar(es) e inventário(s)");
+    locations.handsBack = true;
+    add(locations);
     // Titles of a periodical type number their copies in the periodicals' range; an additional
     // material's copy names its kind among the types.
-    add(member(
+    AuthorityList types = member(
         Authority::MaterialTypes, "bib_tipotitulo", "Cadastro de Tipos de Material",
         "CodigoTipoTitulo",
         {name("Descricao", "Nome:"), text("Reduzido", "Reduzido:"), mark("periodico", "Periódico")},
         "CodigoTipoTitulo", {{"bib_titulo", "CodigoTipoTitulo"}, {"bib_exemplar", "madic_tipo"}},
-        "título(s) e exemplar(es)"));
+        "título(s) e exemplar(es)");
+    types.handsBack = true;
+    add(types);
     return all;
 }
 

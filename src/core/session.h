@@ -60,8 +60,8 @@ public:
     bool patron_editing = false;
     bool soft_limits = false;
     bool short_receipt = false;
-    // The whole profile row as start-up read it, for every report ("DBBiblioteca"): receipts of
-    // one run all show the same library, whatever the profile window changes meanwhile.
+    // The whole profile row as start-up read it, for every report ("DBBiblioteca"); the profile
+    // window brings its columns up to date when it saves them.
     QSqlRecord library_profile;
 
     QString iniValue(const QString& section, const QString& key,

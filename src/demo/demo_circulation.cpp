@@ -1,9 +1,10 @@
 #include "demo/demo_circulation.h"
 
+#include "data/batch_statement.h"
 #include "data/database.h"
 #include "data/key_allocator.h"
-#include "data/batch_statement.h"
 #include "demo/demo_context.h"
+#include "shell/new_library.h"
 
 #include <QSet>
 #include <algorithm>
@@ -86,16 +87,14 @@ public:
 
 private:
     void holidays() {
-        static const int fixed[][2] = {{1, 1},  {21, 4},  {1, 5},   {7, 9},  {12, 10},
-                                       {2, 11}, {15, 11}, {20, 11}, {25, 12}};
         BatchStatement insert(
             m_c.db, QStringLiteral("insert into BIB_Feriados (dia, mes) values (:dia, :mes)"));
         const auto add = [&](int day, int month) {
             insert.run({{QStringLiteral("dia"), day}, {QStringLiteral("mes"), month}});
             m_c.calendar.addHoliday(day, month);
         };
-        for (const auto& holiday : fixed)
-            add(holiday[0], holiday[1]);
+        for (const FixedHoliday& holiday : nationalHolidays())
+            add(holiday.dia, holiday.mes);
         // Mid-year school recess.
         for (int day = 15; day <= 26; ++day)
             add(day, 7);

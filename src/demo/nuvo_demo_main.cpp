@@ -1,7 +1,8 @@
 // Creates the embedded demo library: on a new workstation (--if-unconfigured) it also points the
 // workstation at it; with --database it only fills a new file, for screenshots and benchmarks;
 // with --dbname it fills a database of a PostgreSQL server, so that a shared set-up can be tried
-// with data.
+// with data. With --vazia it makes a new, empty library instead, with the lists a school starts
+// from: for scripts, and for a server prepared before the desks connect.
 
 #include "common/text_routines.h"
 #include "core/connection_store.h"
@@ -10,6 +11,7 @@
 #include "data/dialect.h"
 #include "data/schema.h"
 #include "demo/demo_library.h"
+#include "shell/new_library.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,8 +32,39 @@ QTextStream& err() {
     return stream;
 }
 
-// Creates the schema and the demo data in a new SQLite file.
-bool createDemoFile(const QString& path) {
+// What the tool puts in a library: the demo school, or the starting lists of a new one.
+struct Contents {
+    bool demo = true;
+    nuvo::Classification classification = nuvo::Classification::CDD;
+
+    QString name() const {
+        return demo ? QStringLiteral("Biblioteca de demonstração")
+                    : QStringLiteral("Biblioteca nova, vazia,");
+    }
+    // Ends the sentence that says where the library was made: how to sign in to it.
+    QString signInHint() const {
+        if (!demo)
+            return QStringLiteral(". Ao abrir o programa, cadastre o primeiro supervisor.");
+        return QStringLiteral(" (login %1, senha %2).")
+            .arg(QString::fromLatin1(nuvo::demoSupervisorLogin),
+                 QString::fromLatin1(nuvo::demoSupervisorPassword));
+    }
+    // Fills a database whose schema is up to date; false when it already holds a library.
+    bool fill(nuvo::Database& db) const {
+        if (!demo)
+            return nuvo::furnishNewLibrary(db, classification);
+        nuvo::fillDemoLibrary(db, QDate::currentDate());
+        return true;
+    }
+    QString failure(const QString& error) const {
+        return demo
+                   ? QStringLiteral("Erro ao preencher a biblioteca de demonstração: %1").arg(error)
+                   : QStringLiteral("Erro ao criar a biblioteca nova: %1").arg(error);
+    }
+};
+
+// Creates the schema and the contents in a new SQLite file.
+bool createLibraryFile(const QString& path, const Contents& contents) {
     nuvo::ConnectionSettings settings;
     settings.backend = nuvo::Backend::SQLite;
     settings.database = path;
@@ -45,10 +78,9 @@ bool createDemoFile(const QString& path) {
     }
     try {
         nuvo::updateSchema(db);
-        nuvo::fillDemoLibrary(db, QDate::currentDate());
+        contents.fill(db);
     } catch (const nuvo::DatabaseError& e) {
-        err() << QStringLiteral("Erro ao preencher a biblioteca de demonstração: %1").arg(e.text())
-              << Qt::endl;
+        err() << contents.failure(e.text()) << Qt::endl;
         db.close();
         QFile::remove(path);
         return false;
@@ -56,21 +88,23 @@ bool createDemoFile(const QString& path) {
     return true;
 }
 
-int fillNewFile(const QString& path) {
+int fillNewFile(const QString& path, const Contents& contents) {
     if (QFileInfo::exists(path)) {
         err() << QStringLiteral("O arquivo %1 já existe; escolha um arquivo novo.").arg(path)
               << Qt::endl;
         return 1;
     }
-    if (!createDemoFile(path))
+    if (!createLibraryFile(path, contents))
         return 1;
-    out() << QStringLiteral("Biblioteca de demonstração criada em %1.").arg(path) << Qt::endl;
+    out() << QStringLiteral("%1 criada em %2").arg(contents.name(), path)
+          << (contents.demo ? QStringLiteral(".") : contents.signInHint()) << Qt::endl;
     return 0;
 }
 
 // A server database takes the demo only while it holds no library of its own yet: its operators
-// would otherwise meet a school they do not know.
-int fillServerDatabase(const nuvo::ConnectionSettings& settings) {
+// would otherwise meet a school they do not know. A new library's lists go only into a database
+// whose catalogue nobody has started.
+int fillServerDatabase(const nuvo::ConnectionSettings& settings, const Contents& contents) {
     nuvo::Database db(QStringLiteral("nuvo_demo"));
     QString error;
     if (!db.open(settings, &error)) {
@@ -79,32 +113,31 @@ int fillServerDatabase(const nuvo::ConnectionSettings& settings) {
               << Qt::endl;
         return 1;
     }
+    const QString taken = QStringLiteral("A base de dados %1 já tem uma biblioteca; escolha uma "
+                                         "base vazia.")
+                              .arg(settings.database);
     try {
-        if (db.dialect().tableExists(db, QStringLiteral("usuarios")) &&
+        if (contents.demo && db.dialect().tableExists(db, QStringLiteral("usuarios")) &&
             db.scalar(QStringLiteral("select count(*) from usuarios")).toInt() > 0) {
-            err() << QStringLiteral("A base de dados %1 já tem uma biblioteca; escolha uma base "
-                                    "vazia.")
-                         .arg(settings.database)
-                  << Qt::endl;
+            err() << taken << Qt::endl;
             return 1;
         }
         nuvo::updateSchema(db);
-        nuvo::fillDemoLibrary(db, QDate::currentDate());
+        if (!contents.fill(db)) {
+            err() << taken << Qt::endl;
+            return 1;
+        }
     } catch (const nuvo::DatabaseError& e) {
-        err() << QStringLiteral("Erro ao preencher a biblioteca de demonstração: %1").arg(e.text())
-              << Qt::endl;
+        err() << contents.failure(e.text()) << Qt::endl;
         return 1;
     }
-    out() << QStringLiteral("Biblioteca de demonstração criada na base de dados %1 em %2 (login "
-                            "%3, senha %4).")
-                 .arg(settings.database, settings.server,
-                      QString::fromLatin1(nuvo::demoSupervisorLogin),
-                      QString::fromLatin1(nuvo::demoSupervisorPassword))
-          << Qt::endl;
+    out() << QStringLiteral("%1 criada na base de dados %2 em %3")
+                 .arg(contents.name(), settings.database, settings.server)
+          << contents.signInHint() << Qt::endl;
     return 0;
 }
 
-int configureWorkstation() {
+int configureWorkstation(const Contents& contents) {
     nuvo::ConnectionStore store;
     if (!store.isEmpty())
         return 0;
@@ -115,7 +148,7 @@ int configureWorkstation() {
     }
     const QString path = folder + QStringLiteral("/biblioteca.db");
     const bool existed = QFileInfo::exists(path);
-    if (!existed && !createDemoFile(path))
+    if (!existed && !createLibraryFile(path, contents))
         return 1;
 
     nuvo::ConnectionSettings settings;
@@ -127,9 +160,8 @@ int configureWorkstation() {
     if (existed)
         out() << QStringLiteral("Estação configurada para a biblioteca existente em %1.").arg(path);
     else
-        out() << QStringLiteral("Biblioteca de demonstração criada em %1 (login %2, senha %3).")
-                     .arg(path, QString::fromLatin1(nuvo::demoSupervisorLogin),
-                          QString::fromLatin1(nuvo::demoSupervisorPassword));
+        out() << QStringLiteral("%1 criada em %2").arg(contents.name(), path)
+              << contents.signInHint();
     out() << Qt::endl;
     return 0;
 }
@@ -141,7 +173,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("nuvo-demo"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Cria a biblioteca de demonstração do Nuvo."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Cria a biblioteca de demonstração do Nuvo, ou uma biblioteca nova, vazia (--vazia)."));
     parser.addHelpOption();
     const QCommandLineOption ifUnconfigured(
         QStringLiteral("if-unconfigured"),
@@ -150,16 +183,37 @@ int main(int argc, char* argv[]) {
         QStringLiteral("database"),
         QStringLiteral("Cria a biblioteca no arquivo SQLite <arquivo>, sem mexer na configuração."),
         QStringLiteral("arquivo"));
+    const QCommandLineOption empty(
+        QStringLiteral("vazia"),
+        QStringLiteral("Em vez da demonstração, cria uma biblioteca nova, vazia, com as listas "
+                       "iniciais (tipos de material, idiomas, classificação, origens, "
+                       "localização, feriados nacionais e modelos de etiqueta)."));
+    const QCommandLineOption classification(
+        QStringLiteral("classificacao"),
+        QStringLiteral("Com --vazia, a classificação da árvore inicial: cdd (padrão) ou cdu."),
+        QStringLiteral("cdd|cdu"), QStringLiteral("cdd"));
     parser.addOption(ifUnconfigured);
     parser.addOption(database);
+    parser.addOption(empty);
+    parser.addOption(classification);
     const nuvo::ServerCommandLine server(parser);
     parser.process(app);
 
+    Contents contents;
+    contents.demo = !parser.isSet(empty);
+    if (const auto chosen = nuvo::classificationNamed(parser.value(classification))) {
+        contents.classification = *chosen;
+    } else {
+        err() << QStringLiteral("Classificação desconhecida: %1 (use cdd ou cdu).")
+                     .arg(parser.value(classification))
+              << Qt::endl;
+        return 1;
+    }
     if (server.isSet())
-        return fillServerDatabase(server.settings(QSysInfo::machineHostName()));
+        return fillServerDatabase(server.settings(QSysInfo::machineHostName()), contents);
     if (parser.isSet(database))
-        return fillNewFile(parser.value(database));
+        return fillNewFile(parser.value(database), contents);
     if (parser.isSet(ifUnconfigured))
-        return configureWorkstation();
+        return configureWorkstation(contents);
     parser.showHelp(1);
 }

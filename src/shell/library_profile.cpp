@@ -1,6 +1,7 @@
 #include "shell/library_profile.h"
 
 #include "common/text_routines.h"
+#include "core/session.h"
 #include "data/database.h"
 
 namespace nuvo {
@@ -63,6 +64,18 @@ void saveLibraryProfile(Database& db, LibraryProfile& profile) {
                    .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))),
                params);
     profile.cod_bib = 1;
+}
+
+void takeSavedProfile(Session& session, const LibraryProfile& profile) {
+    // The rest of the program works with library 1 only.
+    if (profile.cod_bib != 1)
+        return;
+    for (const LibraryProfile::Field& field : LibraryProfile::fields())
+        session.library_profile.setValue(field.column, profile.texts.value(field.column));
+    session.library_profile.setValue(QStringLiteral("Logotipo"), profile.logo);
+    session.institution_name = profile.texts.value(QStringLiteral("EmpresaNome"));
+    session.library_name = profile.texts.value(QStringLiteral("Biblioteca"));
+    session.receipt_footer = profile.texts.value(QStringLiteral("ReciboRodape"));
 }
 
 QString cnpjToStore(const QString& maskedText) {

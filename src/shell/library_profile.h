@@ -9,6 +9,7 @@
 namespace nuvo {
 
 class Database;
+class Session;
 
 // The identifying part of the library profile (a row of `bib`) as the profile window edits it.
 // The flags and the version stamp of the row are set by other means and never written here.
@@ -32,6 +33,9 @@ struct LibraryProfile {
 LibraryProfile readLibraryProfile(Database& db);
 // Updates the row read (or adds library 1 to a database without one).
 void saveLibraryProfile(Database& db, LibraryProfile& profile);
+// Brings the session's profile values (names, receipt footer, the row the reports read) up to
+// library 1 as just saved, so that the status bar, receipts and reports show it at once.
+void takeSavedProfile(Session& session, const LibraryProfile& profile);
 
 // The company number as the masked box shows it: an empty text when no digit was typed,
 // otherwise the text with its dots, slash and hyphen.

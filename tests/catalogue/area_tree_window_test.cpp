@@ -346,3 +346,35 @@ TEST_F(AreaTreeWindowTest, PickModeStartsOnTheTitlesAreaAndHandsBackTheOneSelect
     whenShown<AreaTreeWindow>([](AreaTreeWindow* w) { w->close(); });
     EXPECT_EQ(AreaTreeWindow::pick(session(), 1, nullptr), std::nullopt);
 }
+
+// "Nova Área" and "Nova Sub Área" are in view: a school adds its areas without finding the tree's
+// context menu, each sub-area under the area selected.
+TEST_F(AreaTreeWindowTest, NewAreasAreAddedFromTheButtonsInView) {
+    auto w = openWindow();
+    auto* newArea = byName<QPushButton>(w.get(), "newAreaButton");
+    auto* newSubArea = byName<QPushButton>(w.get(), "newSubAreaButton");
+    EXPECT_EQ(newArea->text(), "Nova Área");
+    EXPECT_EQ(newSubArea->text(), "Nova Sub Área");
+    EXPECT_TRUE(newArea->isVisible() && newArea->isEnabled());
+    // A sub-area needs an area to go under.
+    EXPECT_FALSE(newSubArea->isEnabled());
+
+    click(*w, "newAreaButton");
+    EXPECT_EQ(panelOf(*w), (QStringList{"1", "", "", ""}));
+    EXPECT_TRUE(box(*w, "code")->hasFocus());
+    QTest::keyClicks(box(*w, "code"), "800");
+    QTest::keyClicks(box(*w, "description"), "LITERATURA");
+    click(*w, "confirm");
+    EXPECT_EQ(currentCode(*w), "800");
+    ASSERT_TRUE(newSubArea->isEnabled());
+
+    click(*w, "newSubAreaButton");
+    EXPECT_EQ(panelOf(*w), (QStringList{"2", "", "800", ""}));
+    QTest::keyClicks(box(*w, "code"), "869.3");
+    QTest::keyClicks(box(*w, "description"), "ROMANCE BRASILEIRO");
+    click(*w, "confirm");
+    EXPECT_EQ(storedAreas(),
+              (QStringList{"1|800|<null>|LITERATURA", "2|869.3|800|ROMANCE BRASILEIRO"}));
+    EXPECT_EQ(pathToCurrent(*w), (QStringList{"869.3", "800+"}));
+    EXPECT_TRUE(prompts().shown().isEmpty());
+}

@@ -1,4 +1,5 @@
 #include "catalogue/copies.h"
+#include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/copy_page.h"
 #include "support/find_by_name.h"
 #include "title_fixture.h"
@@ -326,4 +327,43 @@ TEST_F(CopyPageTest, ASavedCopyKeepsTheCodesItsListsDidNotShow) {
     EXPECT_EQ(stored("CodigoLocalizacao", tombo).toInt(), 3);
     EXPECT_EQ(stored("madic_tipo", tombo).toInt(), 9);
     EXPECT_EQ(stored("Fornecedor", tombo).toString(), "LIVRARIA ");
+}
+
+// A copy's location and origin are added from the buttons beside their drop-downs while the copy
+// is being described, and chosen for it.
+TEST_F(CopyPageTest, LocationsAndOriginsAreAddedFromTheCopy) {
+    page().setTitle(m_book);
+    EXPECT_FALSE(byName<QToolButton>(m_page.get(), "openLocations")->isEnabled());
+    EXPECT_FALSE(byName<QToolButton>(m_page.get(), "openOrigins")->isEnabled());
+    press("insert");
+    const struct {
+        const char* button;
+        const char* caption;
+        const char* lookup;
+        const char* name;
+    } lists[] = {
+        {"openLocations", "Cadastro de Localização", "CodigoLocalizacao", "SALA DE LEITURA"},
+        {"openOrigins", "Cadastro de Origem", "CodigoOrigem", "PERMUTA"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.button);
+        QString caption;
+        test::whenShown<AuthorityWindow>([&caption, name = list.name](AuthorityWindow* window) {
+            caption = window->windowTitle();
+            window->insert();
+            byName<QLineEdit>(window, "Descricao")->setText(QString::fromUtf8(name));
+            window->confirm();
+            window->reject();
+        });
+        auto* button = byName<QToolButton>(m_page.get(), list.button);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(caption, QString::fromUtf8(list.caption));
+        EXPECT_EQ(box<QComboBox>(list.lookup)->currentText(), QString::fromUtf8(list.name));
+    }
+    choose("TipoEmprestimo", "Normal");
+    ASSERT_TRUE(page().postPending()) << prompts().lastText().toStdString();
+    const int tombo = m_db->scalar("select max(CodigoTombo) from bib_exemplar").toInt();
+    EXPECT_EQ(stored("CodigoLocalizacao", tombo).toInt(), 3);
+    EXPECT_EQ(stored("CodigoOrigem", tombo).toInt(), 3);
 }

@@ -155,3 +155,50 @@ TEST_F(TitleFormTest, TheAreaButtonOpensOnTheTitlesArea) {
     EXPECT_EQ(byName<QComboBox>(&form, "CodigoArea")->currentText(), "869.0");
     EXPECT_EQ(form.title().CodigoArea.toInt(), 1);
 }
+
+// Every list a title needs opens from the button beside its drop-down, shows the list, and the
+// entry added there is chosen; the material type, chosen only while a title is being inserted,
+// is added only then.
+TEST_F(TitleFormTest, EveryListATitleNeedsIsFilledFromTheForm) {
+    const struct {
+        const char* button;
+        const char* caption;
+        const char* lookup;
+        const char* name;
+    } lists[] = {
+        {"openMaterialTypes", "Cadastro de Tipos de Material", "CodigoTipoTitulo", "Mapa"},
+        {"openCollections", "Cadastro de Coleções", "CodigoColecao", "Para Gostar de Ler"},
+        {"openCurrentLanguages", "Cadastro de Idiomas", "CodigoIdiomaAtual", "Espanhol"},
+        {"openSourceLanguages", "Cadastro de Idiomas", "CodigoIdiomaOrigem", "Francês"},
+    };
+    TitleForm form(session());
+    form.showTitle({}, true);
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.button);
+        QString caption;
+        test::whenShown<AuthorityWindow>([&caption, name = list.name](AuthorityWindow* window) {
+            caption = window->windowTitle();
+            window->insert();
+            byName<QLineEdit>(window, "Descricao")->setText(QString::fromUtf8(name));
+            window->confirm();
+            window->reject();
+        });
+        auto* button = byName<QToolButton>(&form, list.button);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(caption, QString::fromUtf8(list.caption));
+        EXPECT_EQ(byName<QComboBox>(&form, list.lookup)->currentText(),
+                  QString::fromUtf8(list.name));
+    }
+    const TitleRecord chosen = form.title();
+    EXPECT_EQ(chosen.CodigoTipoTitulo.toInt(), 3);
+    EXPECT_EQ(chosen.CodigoColecao.toInt(), 5);
+    EXPECT_EQ(chosen.CodigoIdiomaAtual.toInt(), 3);
+    EXPECT_EQ(chosen.CodigoIdiomaOrigem.toInt(), 4);
+
+    TitleRecord stored = describedTitle("Vidas Secas");
+    stored.CodigoTitulo = 1;
+    form.showTitle(stored, false);
+    EXPECT_FALSE(byName<QToolButton>(&form, "openMaterialTypes")->isEnabled());
+    EXPECT_TRUE(byName<QToolButton>(&form, "openCollections")->isEnabled());
+}

@@ -3,10 +3,12 @@
 
 #include "common/password_hash.h"
 #include "shell/login.h"
+#include "shell/new_library.h"
 #include "shell/windows/first_supervisor.h"
 #include "shell/windows/operator_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -93,4 +95,61 @@ TEST_F(FirstSupervisor, OperatorRegisteredElsewhereMeanwhileWins) {
     EXPECT_EQ(prompts().lastText(), "Já existe um operador da biblioteca cadastrado.");
     EXPECT_EQ(operators(), 1);
     EXPECT_EQ(m_db->scalar("select count(*) from BIB_Log").toInt(), 0);
+}
+
+// A library just made gets its starting lists with its first supervisor, in the classification the
+// supervisor chose.
+TEST_F(FirstSupervisor, TheFirstSupervisorOfANewLibraryChoosesItsClassification) {
+    prompts().queueAnswer(true);
+    whenShown<OperatorDialog>([](OperatorDialog* dialog) {
+        auto* classification = test::byName<QComboBox>(dialog, "classification");
+        EXPECT_TRUE(classification->isVisible());
+        EXPECT_EQ(classification->currentText(), "CDD - Classificação Decimal de Dewey");
+        classification->setCurrentIndex(
+            classification->findText("CDU - Classificação Decimal Universal"));
+        test::byName<QLineEdit>(dialog, "name")->setText("ANA");
+        test::byName<QLineEdit>(dialog, "login")->setText("ANA");
+        test::byName<QLineEdit>(dialog, "password")->setText("LIVRO2025");
+        test::byName<QLineEdit>(dialog, "confirm")->setText("LIVRO2025");
+        QTest::mouseClick(test::byName<QPushButton>(dialog, "confirm"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(offerFirstSupervisor(session(), nullptr));
+    EXPECT_EQ(operators(), 1);
+    EXPECT_EQ(
+        m_db->scalar("select count(*) from bib_area where CodigoHierarquicoPai = '-1'").toInt(), 9);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_area where CodigoHierarquico = '800'").toInt(),
+              0);
+    EXPECT_GT(m_db->scalar("select count(*) from bib_tipotitulo").toInt(), 0);
+    EXPECT_GT(m_db->scalar("select count(*) from BIB_TemplateEtiqueta").toInt(), 0);
+    EXPECT_FALSE(isNewLibrary(*m_db));
+}
+
+// A library whose lists were started elsewhere (by `nuvo-demo --vazia`, or by hand) keeps them: no
+// choice is offered and nothing is added with the supervisor. Refused, the supervisor brings no
+// list either.
+TEST_F(FirstSupervisor, OnlyALibraryJustMadeGetsTheStartingLists) {
+    m_db->execute("insert into bib_area (CodigoArea, CodigoHierarquico) values (1, '869.0')");
+    {
+        OperatorDialog dialog(session(), std::nullopt, nullptr,
+                              OperatorDialog::Mode::FirstSupervisor);
+        EXPECT_EQ(dialog.findChild<QComboBox*>("classification"), nullptr);
+        test::byName<QLineEdit>(&dialog, "login")->setText("ANA");
+        test::byName<QLineEdit>(&dialog, "password")->setText("LIVRO2025");
+        test::byName<QLineEdit>(&dialog, "confirm")->setText("LIVRO2025");
+        EXPECT_TRUE(dialog.confirm());
+    }
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_area").toInt(), 1);
+    EXPECT_EQ(m_db->scalar("select count(*) from bib_tipotitulo").toInt(), 0);
+
+    // A new library whose supervisor is refused (another desk registered one) gets no list.
+    m_db->execute("delete from bib_area");
+    m_db->execute("delete from usuarios");
+    OperatorDialog dialog(session(), std::nullopt, nullptr, OperatorDialog::Mode::FirstSupervisor);
+    ASSERT_NE(dialog.findChild<QComboBox*>("classification"), nullptr);
+    test::byName<QLineEdit>(&dialog, "login")->setText("ANA");
+    test::byName<QLineEdit>(&dialog, "password")->setText("LIVRO2025");
+    test::byName<QLineEdit>(&dialog, "confirm")->setText("LIVRO2025");
+    m_db->execute("insert into usuarios (nome, login, cod_perfil) values ('BIA', 'BIA', 88)");
+    EXPECT_FALSE(dialog.confirm());
+    EXPECT_TRUE(isNewLibrary(*m_db));
 }

@@ -2,6 +2,8 @@
 #include "support/session_fixture.h"
 
 #include "shell/windows/library_profile_dialog.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/shell_windows.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -165,4 +167,44 @@ TEST_F(LibraryProfileWindow, DatabaseWithoutProfileGetsLibraryOne) {
     EXPECT_TRUE(window.confirm());
     EXPECT_EQ(m_db->scalar("select count(*) from bib").toInt(), 1);
     EXPECT_EQ(stored("biblioteca").toString(), "NOVA 2");
+}
+
+// "Confirmar" says it saved, and the whole program uses the saved names at once: the main window's
+// status bar while the profile window is still open, the receipts and reports after it.
+TEST_F(LibraryProfileWindow, ConfirmSaysItSavedAndTheMainWindowShowsTheNewNameAtOnce) {
+    session().library_name = "MONTEIRO LOBATO";
+    session().library_profile.setValue("Mamata", 1);
+    MainWindow main(session());
+    registerShellWindows(main.registry(), session(), &main);
+    main.refreshStatusBar();
+    EXPECT_EQ(main.statusPanel(1)->text(), "MONTEIRO LOBATO");
+
+    QString shownWhileOpen;
+    test::whenShown<LibraryProfileDialog>([&](LibraryProfileDialog* window) {
+        retype(window->box("Biblioteca"), "SALA DE LEITURA CORA CORALINA");
+        retype(window->box("EmpresaNome"), "ESCOLA MUNICIPAL");
+        retype(window->box("ReciboRodape"), "Boa leitura!");
+        QTest::mouseClick(test::byName<QPushButton>(window, "confirm"), Qt::LeftButton);
+        shownWhileOpen = main.statusPanel(1)->text();
+        QTest::mouseClick(test::byName<QPushButton>(window, "cancel"), Qt::LeftButton);
+    });
+    main.registry().open(MenuEntry::LibraryProfile);
+
+    EXPECT_EQ(prompts().shownTexts(), QStringList{"Dados da biblioteca gravados."});
+    EXPECT_EQ(shownWhileOpen, "SALA DE LEITURA CORA CORALINA");
+    EXPECT_EQ(stored("biblioteca").toString(), "SALA DE LEITURA CORA CORALINA");
+    EXPECT_EQ(session().library_name, "SALA DE LEITURA CORA CORALINA");
+    EXPECT_EQ(session().institution_name, "ESCOLA MUNICIPAL");
+    EXPECT_EQ(session().receipt_footer, "Boa leitura!");
+    EXPECT_EQ(session().library_profile.value("biblioteca").toString(),
+              "SALA DE LEITURA CORA CORALINA");
+    EXPECT_EQ(session().library_profile.value("EmpresaNome").toString(), "ESCOLA MUNICIPAL");
+    // The values the window does not edit stay as start-up read them.
+    EXPECT_EQ(session().library_profile.value("Mamata").toInt(), 1);
+
+    // Nothing edited, nothing said.
+    prompts().clearShown();
+    LibraryProfileDialog window(session());
+    EXPECT_TRUE(window.confirm());
+    EXPECT_TRUE(prompts().shown().isEmpty());
 }

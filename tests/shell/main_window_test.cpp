@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
@@ -338,4 +339,59 @@ TEST_F(MainWindowTest, TheDayPanelShowsOnceSomeoneSignsIn) {
     EXPECT_EQ(signIns, 1);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(m_main->centralWidget()->isAncestorOf(panel));
+}
+
+// A library without titles or patrons is shown what to do first once someone signs in; each link
+// runs its menu entry, and the panel goes once the library has titles and patrons.
+TEST_F(MainWindowTest, ANewLibraryShowsItsFirstStepsUntilItHasTitlesAndPatrons) {
+    const struct {
+        MenuEntry entry;
+        const char* path;
+    } links[] = {
+        {MenuEntry::LibraryProfile, "Arquivo/Biblioteca"},
+        {MenuEntry::MaterialTypes, "Cadastros/Tipo de Material"},
+        {MenuEntry::Languages, "Cadastros/Idioma"},
+        {MenuEntry::ClassificationAreas, "Cadastros/Classificação / Area"},
+        {MenuEntry::CopyOrigins, "Cadastros/Origem"},
+        {MenuEntry::CopyLocations, "Cadastros/Localização"},
+        {MenuEntry::Students, "Usuários/Alunos/Cadastro"},
+        {MenuEntry::Staff, "Usuários/Funcionários"},
+        {MenuEntry::StudentImport, "Utilitários/Importar Alunos"},
+        {MenuEntry::Titles, "Cadastros/Título / Exemplar"},
+        {MenuEntry::Labels, "Relatórios/Etiquetas"},
+    };
+    QList<MenuEntry> opened;
+    for (const auto& link : links)
+        m_main->registry().add(link.entry, [&opened, entry = link.entry] { opened << entry; });
+    m_main->setSignIn([](const QString&, const QString&) { return true; });
+    m_main->show();
+    auto* panel = test::byName<QGroupBox>(m_main.get(), "firstSteps");
+    EXPECT_EQ(panel->title(), "Primeiros Passos");
+    EXPECT_FALSE(panel->isVisible());
+
+    m_main->signIn();
+    ASSERT_TRUE(panel->isVisible());
+    for (const auto& link : links) {
+        const QString path = QString::fromUtf8(link.path);
+        auto* button = test::byName<QPushButton>(panel, "firstSteps/" + path);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_FALSE(opened.isEmpty()) << link.path;
+        EXPECT_EQ(opened.takeLast(), link.entry) << link.path;
+    }
+    // A window this program does not have yet: its link waits, as its menu entry does.
+    auto* teachers = test::byName<QPushButton>(panel, "firstSteps/Usuários/Professores");
+    EXPECT_FALSE(teachers->isEnabled());
+    QTest::mouseClick(teachers, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Titles without patrons: still the first steps.
+    m_db->execute("insert into bib_titulo (CodigoTitulo, Titulo) values (1, 'Iracema')");
+    QTest::mouseClick(test::byName<QPushButton>(panel, "firstSteps/Cadastros/Título / Exemplar"),
+                      Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible());
+    m_db->execute("insert into alu (cod_alu, nome) values (1, 'ANA')");
+    QTest::mouseClick(test::byName<QPushButton>(panel, "firstSteps/Usuários/Alunos/Cadastro"),
+                      Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
 }

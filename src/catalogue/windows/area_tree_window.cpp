@@ -143,16 +143,24 @@ void AreaTreeWindow::buildPanel(QWidget* panel) {
     m_confirm->setObjectName(QStringLiteral("confirm"));
     m_cancel = new QPushButton(QStringLiteral("Cancelar"), panel);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    // Enter in a box must not close the window: only the buttons store or drop the edit.
-    m_confirm->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
+    // Adding an area is in view, not only in the tree's context menu.
+    m_newAreaButton = new QPushButton(QStringLiteral("Nova Área"), panel);
+    m_newAreaButton->setObjectName(QStringLiteral("newAreaButton"));
+    m_newSubAreaButton = new QPushButton(QStringLiteral("Nova Sub Área"), panel);
+    m_newSubAreaButton->setObjectName(QStringLiteral("newSubAreaButton"));
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_cancel);
+    // Enter in a box must not close the window: only the buttons store or drop the edit.
+    for (QPushButton* button : {m_confirm, m_cancel, m_newAreaButton, m_newSubAreaButton}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    buttons->insertSpacing(2, 8);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, int(boxes.size()), 1);
     connect(m_confirm, &QPushButton::clicked, this, &AreaTreeWindow::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &AreaTreeWindow::cancel);
+    connect(m_newAreaButton, &QPushButton::clicked, this, &AreaTreeWindow::startNewArea);
+    connect(m_newSubAreaButton, &QPushButton::clicked, this, &AreaTreeWindow::startNewSubArea);
 }
 
 void AreaTreeWindow::buildMenu() {
@@ -265,6 +273,8 @@ void AreaTreeWindow::showSelected() {
     fillPanel(m_shown.value_or(Area{}));
     if (!m_shown)
         m_key->clear();
+    // A sub-area goes under the selected area.
+    m_newSubAreaButton->setEnabled(m_shown.has_value());
 }
 
 void AreaTreeWindow::fillPanel(const Area& area) {

@@ -17,8 +17,9 @@ namespace nuvo {
 class Session;
 
 // "Classificação:": the tree of classification areas, with a panel above it showing the selected
-// area. The context menu adds areas and sub-areas and edits or deletes the selected one; an
-// edit is made on a copy in the panel and stored on "Confirmar".
+// area. The panel's "Nova Área" and "Nova Sub Área" and the tree's context menu add areas and
+// sub-areas; the menu also edits or deletes the selected one. An edit is made on a copy in the
+// panel and stored on "Confirmar".
 class AreaTreeWindow : public QDialog {
     Q_OBJECT
 public:
@@ -81,6 +82,8 @@ private:
     QLineEdit* m_description;
     QPushButton* m_confirm;
     QPushButton* m_cancel;
+    QPushButton* m_newAreaButton;
+    QPushButton* m_newSubAreaButton;
     QTreeWidget* m_view;
     QMenu* m_menu;
     QAction* m_newSubArea;

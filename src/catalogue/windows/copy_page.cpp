@@ -1,8 +1,10 @@
 #include "catalogue/windows/copy_page.h"
 
 #include "catalogue/title_lookups.h"
+#include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/copy_grid_model.h"
 #include "catalogue/windows/copy_history_panel.h"
+#include "catalogue/windows/lookup_row.h"
 #include "common/date_text.h"
 #include "core/guarded.h"
 #include "core/session.h"
@@ -26,6 +28,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -161,15 +164,24 @@ QWidget* CopyPage::makeBoxes() {
     add(0, 2, "ISSN/ISBN:", m_issn);
     add(1, 0, "Data Registro:", m_registered);
     add(1, 2, "Nº Exemplar:", m_number);
-    add(2, 0, "Localização:", m_location);
-    add(2, 2, "Origem:", m_origin);
+    // Locations and origins are added from the buttons beside their drop-downs.
+    const auto listRow = [this, boxes](CodeLookup* lookup, const char* name, Authority list) {
+        auto* row = new LookupRow(
+            lookup, QString::fromLatin1(name), authorityList(list).records.caption,
+            [this, list] { return AuthorityWindow::pick(m_session, list, this); },
+            [this] { reloadLookups(); }, boxes);
+        m_editable << row->button();
+        return row;
+    };
+    add(2, 0, "Localização:", listRow(m_location, "openLocations", Authority::CopyLocations));
+    add(2, 2, "Origem:", listRow(m_origin, "openOrigins", Authority::CopyOrigins));
     add(3, 0, "Empréstimo:", m_loanType);
     add(3, 2, "Status:", m_status);
     add(4, 0, "Descrição:", m_description, 3);
     add(5, 0, "Volume:", m_volume);
     add(5, 2, "Pg.:", m_pages);
-    m_editable = {m_issn,     m_registered,  m_number, m_location, m_origin,
-                  m_loanType, m_description, m_volume, m_pages};
+    m_editable << QList<QWidget*>{m_issn,     m_registered,  m_number, m_location, m_origin,
+                                  m_loanType, m_description, m_volume, m_pages};
     return boxes;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/title_lookups.h"
 #include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
+#include "catalogue/windows/lookup_row.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "ui/code_lookup.h"
@@ -62,14 +63,6 @@ QLineEdit* line(QWidget* parent, const char* name) {
     return box;
 }
 
-QToolButton* openButton(QWidget* parent, const char* name, const char* hint) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(QString::fromUtf8(hint));
-    return button;
-}
-
 QVariant chosenOrNull(const QVariant& code) {
     return code.isNull() ? QVariant() : QVariant(code.toInt());
 }
@@ -86,8 +79,10 @@ TitleForm::TitleForm(Session& session, QWidget* parent) : QWidget(parent), m_ses
     m_number->setEnabled(false);
     m_titulo = line(this, "Titulo");
     m_original = line(this, "TituloOriginal");
-    auto* paste = openButton(this, "pasteTitle", "Colar Título no Título Original");
+    auto* paste = new QToolButton(this);
+    paste->setObjectName(QStringLiteral("pasteTitle"));
     paste->setText(QStringLiteral(">"));
+    paste->setToolTip(QStringLiteral("Colar Título no Título Original"));
     m_area = new CodeLookup(this);
     m_area->setObjectName(QStringLiteral("CodigoArea"));
     m_cutter = line(this, "Cutter");
@@ -103,10 +98,23 @@ TitleForm::TitleForm(Session& session, QWidget* parent) : QWidget(parent), m_ses
     m_year = line(this, "AnoEdicao");
     m_edition = line(this, "NumeroEdicao");
 
-    auto* areaButton = openButton(this, "openAreas", "Classificação");
-    auto* collectionButton = openButton(this, "openCollections", "Cadastro de Coleções");
-    auto* currentButton = openButton(this, "openCurrentLanguages", "Cadastro de Idiomas");
-    auto* sourceButton = openButton(this, "openSourceLanguages", "Cadastro de Idiomas");
+    // Every list a title needs opens from the button beside its drop-down.
+    const auto listRow = [this](CodeLookup* lookup, const char* name, Authority list) {
+        return new LookupRow(
+            lookup, QString::fromLatin1(name), authorityList(list).records.caption,
+            [this, list] { return AuthorityWindow::pick(m_session, list, this); },
+            [this] { reloadLookups(); }, this);
+    };
+    auto* typeRow = listRow(m_type, "openMaterialTypes", Authority::MaterialTypes);
+    m_typeButton = typeRow->button();
+    auto* areaRow = new LookupRow(
+        m_area, QStringLiteral("openAreas"), QStringLiteral("Classificação"),
+        [this] {
+            const QVariant area = m_area->code();
+            return AreaTreeWindow::pick(
+                m_session, area.isNull() ? std::nullopt : std::optional<int>(area.toInt()), this);
+        },
+        [this] { reloadLookups(); }, this);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(m_titulo, 1);
@@ -118,17 +126,20 @@ TitleForm::TitleForm(Session& session, QWidget* parent) : QWidget(parent), m_ses
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Código:"), m_key);
-    form->addRow(QStringLiteral("Tipo do Título (Material):"), m_type);
+    form->addRow(QStringLiteral("Tipo do Título (Material):"), typeRow);
     form->addRow(QStringLiteral("Nr. Título:"), m_number);
     form->addRow(QStringLiteral("Título:"), titleRow);
     form->addRow(QStringLiteral("Título Original:"), m_original);
-    form->addRow(QStringLiteral("Classificação (Área):"), lookupRow(m_area, areaButton));
+    form->addRow(QStringLiteral("Classificação (Área):"), areaRow);
     form->addRow(QStringLiteral("Cutter:"), m_cutter);
     form->addRow(QStringLiteral("Cores:"), colours);
-    form->addRow(QStringLiteral("Coleção:"), lookupRow(m_collection, collectionButton));
+    form->addRow(QStringLiteral("Coleção:"),
+                 listRow(m_collection, "openCollections", Authority::Collections));
     form->addRow(QStringLiteral("Volume Coleção:"), m_volume);
-    form->addRow(QStringLiteral("Idioma Atual:"), lookupRow(m_currentLanguage, currentButton));
-    form->addRow(QStringLiteral("Idioma Origem:"), lookupRow(m_sourceLanguage, sourceButton));
+    form->addRow(QStringLiteral("Idioma Atual:"),
+                 listRow(m_currentLanguage, "openCurrentLanguages", Authority::Languages));
+    form->addRow(QStringLiteral("Idioma Origem:"),
+                 listRow(m_sourceLanguage, "openSourceLanguages", Authority::Languages));
     form->addRow(QStringLiteral("Ano Edição:"), m_year);
     form->addRow(QStringLiteral("Nr. Edição:"), m_edition);
 
@@ -159,40 +170,8 @@ TitleForm::TitleForm(Session& session, QWidget* parent) : QWidget(parent), m_ses
     });
     connect(paste, &QToolButton::clicked, this, [this] { m_original->setText(m_titulo->text()); });
     connect(m_details, &QTabWidget::currentChanged, this, [this] { m_edition->setFocus(); });
-    connect(areaButton, &QToolButton::clicked, this, [this] {
-        pickInto(m_area, [this] {
-            const QVariant area = m_area->code();
-            return AreaTreeWindow::pick(
-                m_session, area.isNull() ? std::nullopt : std::optional<int>(area.toInt()), this);
-        });
-    });
-    const auto pickList = [this](CodeLookup* lookup, Authority list) {
-        pickInto(lookup, [this, list] { return AuthorityWindow::pick(m_session, list, this); });
-    };
-    connect(collectionButton, &QToolButton::clicked, this,
-            [this, pickList] { pickList(m_collection, Authority::Collections); });
-    connect(currentButton, &QToolButton::clicked, this,
-            [this, pickList] { pickList(m_currentLanguage, Authority::Languages); });
-    connect(sourceButton, &QToolButton::clicked, this,
-            [this, pickList] { pickList(m_sourceLanguage, Authority::Languages); });
     reloadLookups();
     showTitle({}, false);
-}
-
-QWidget* TitleForm::lookupRow(CodeLookup* lookup, QToolButton* button) {
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(lookup, 1);
-    layout->addWidget(button);
-    return row;
-}
-
-void TitleForm::pickInto(CodeLookup* lookup, const std::function<std::optional<int>()>& pick) {
-    const std::optional<int> code = pick();
-    reloadLookups();
-    if (code)
-        lookup->setCode(*code);
 }
 
 void TitleForm::reloadLookups() {
@@ -226,6 +205,7 @@ void TitleForm::showTitle(const TitleRecord& t, bool inserting) {
     m_number->setText(t.NumeroTitulo.isNull() ? QString() : t.NumeroTitulo.toString());
     m_type->setCode(t.CodigoTipoTitulo);
     m_type->setEnabled(inserting);
+    m_typeButton->setEnabled(inserting);
     m_titulo->setText(t.Titulo);
     m_original->setText(t.TituloOriginal);
     m_area->setCode(t.CodigoArea);

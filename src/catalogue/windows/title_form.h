@@ -42,9 +42,6 @@ public:
 private:
     // The title shown with every box's value over it.
     TitleRecord inBoxes() const;
-    QWidget* lookupRow(CodeLookup* lookup, QToolButton* button);
-    // A list opened to choose from, its drop-down re-read and set to the code handed back.
-    void pickInto(CodeLookup* lookup, const std::function<std::optional<int>()>& pick);
 
     Session& m_session;
     TitleRecord m_shown;
@@ -54,6 +51,8 @@ private:
 
     QLineEdit* m_key;
     CodeLookup* m_type;
+    // Material types are chosen, and so added, only while a title is being inserted.
+    QToolButton* m_typeButton;
     QLineEdit* m_number;
     QLineEdit* m_titulo;
     QLineEdit* m_original;

@@ -85,9 +85,12 @@ LibraryProfileDialog::LibraryProfileDialog(Session& session, QWidget* parent)
     showProfile();
 }
 
-void LibraryProfileDialog::open(Session& session, QWidget* parent) {
+void LibraryProfileDialog::open(Session& session, QWidget* parent,
+                                const std::function<void()>& saved) {
     guarded(session, [&] {
         LibraryProfileDialog window(session, parent);
+        if (saved)
+            connect(&window, &LibraryProfileDialog::saved, &window, saved);
         window.exec();
     });
 }
@@ -138,6 +141,10 @@ bool LibraryProfileDialog::confirm() {
         return false;
     m_profile = edited;
     m_editing = false;
+    takeSavedProfile(m_session, m_profile);
+    emit saved();
+    m_session.prompter().show(QStringLiteral("Dados da biblioteca gravados."),
+                              QStringLiteral(".::. Biblioteca"), MessageIcon::Information);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -15,18 +16,18 @@ namespace nuvo {
 class Session;
 
 // ".::. Biblioteca": the institution and library names, address, company number, person in
-// charge, receipt footer and logo of the library profile. Edits reach the session values and the
-// receipts at the next start.
+// charge, receipt footer and logo of the library profile. Saved edits reach the session values,
+// and so the status bar and the receipts, at once.
 class LibraryProfileDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LibraryProfileDialog(Session& session, QWidget* parent = nullptr);
 
-    // "Arquivo" > "Biblioteca".
-    static void open(Session& session, QWidget* parent);
+    // "Arquivo" > "Biblioteca"; `saved` runs after each save (the main window shows the new name).
+    static void open(Session& session, QWidget* parent, const std::function<void()>& saved = {});
 
-    // "Confirmar": saves the edits, if any; the window stays open. False when nothing was saved
-    // because of a wrong value or a database error.
+    // "Confirmar": saves the edits, if any, and says so; the window stays open. False when nothing
+    // was saved because of a wrong value or a database error.
     bool confirm();
     // "Cancelar": closes and discards unsaved edits.
     void cancel() { reject(); }
@@ -37,6 +38,10 @@ public:
     QLineEdit* box(const QString& column) const { return m_boxes.value(column); }
 
     static constexpr int logoSize = 150;
+
+signals:
+    // The profile was saved and the session holds it.
+    void saved();
 
 private:
     void showProfile();

@@ -3,7 +3,9 @@
 #include "common/file_version.h"
 #include "core/session.h"
 #include "shell/dashboard.h"
+#include "shell/first_steps.h"
 #include "shell/operator_accounts.h"
+#include "shell/windows/first_steps_panel.h"
 #include "ui/text_boxes.h"
 
 #include <QAction>
@@ -139,8 +141,19 @@ void MainWindow::buildCentre() {
     connect(yearConfirm, &QPushButton::clicked, this, &MainWindow::confirmSchoolYear);
     m_yearPanel->hide();
 
+    // Each link runs its menu entry as the menus do.
+    m_firstSteps = new FirstStepsPanel(
+        [this](MenuEntry entry) {
+            if (QAction* a = action(entry); a && a->isEnabled())
+                a->trigger();
+            refreshFirstSteps();
+        },
+        centre);
+    m_firstSteps->hide();
+
     layout->addStretch();
     layout->addWidget(m_loginBox, 0, Qt::AlignCenter);
+    layout->addWidget(m_firstSteps, 0, Qt::AlignCenter);
     layout->addWidget(m_yearPanel, 0, Qt::AlignCenter);
     layout->addStretch();
     setCentralWidget(centre);
@@ -199,6 +212,21 @@ void MainWindow::setLoggedIn(bool loggedIn) {
     if (m_dayPanel)
         m_dayPanel->setVisible(loggedIn);
     updateEnabled();
+    refreshFirstSteps();
+}
+
+void MainWindow::refreshFirstSteps() {
+    bool show = false;
+    if (m_loggedIn) {
+        try {
+            show = needsFirstSteps(m_session.BASE);
+        } catch (const DatabaseError& e) {
+            m_session.prompter().error(e.text(), QStringLiteral("Nuvo"));
+        }
+    }
+    for (MenuEntry entry : m_firstSteps->entries())
+        m_firstSteps->setLinkEnabled(entry, action(entry) && action(entry)->isEnabled());
+    m_firstSteps->setVisible(show);
 }
 
 void MainWindow::refreshStatusBar() {

@@ -18,10 +18,12 @@ class QVBoxLayout;
 
 namespace nuvo {
 
+class FirstStepsPanel;
 class Session;
 
 // The main window: menus and tool bar that open every other window, the status bar, the login
-// box, the school-year panel, the keep-alive timer and the lost-connection check.
+// box, the school-year panel, the first steps of a new library, the keep-alive timer and the
+// lost-connection check.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -37,6 +39,9 @@ public:
 
     void setLoggedIn(bool loggedIn);
     void refreshStatusBar();
+    // "Primeiros Passos" shows while someone is signed in to a library without titles or
+    // patrons; read again at each sign-in and after each of its links.
+    void refreshFirstSteps();
     // Greeting of the login box by the time of day.
     static QString greeting(const QTime& time);
 
@@ -89,6 +94,7 @@ private:
     QList<QLabel*> m_status;
     QVBoxLayout* m_centreLayout = nullptr;
     QGroupBox* m_loginBox = nullptr;
+    FirstStepsPanel* m_firstSteps = nullptr;
     QWidget* m_dayPanel = nullptr;
     QLabel* m_greeting = nullptr;
     QLineEdit* m_user = nullptr;

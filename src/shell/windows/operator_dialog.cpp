@@ -1,12 +1,16 @@
 #include "shell/windows/operator_dialog.h"
 
+#include "core/guarded.h"
 #include "core/session.h"
 #include "shell/activity_log.h"
+#include "shell/new_library.h"
 #include "shell/password_rules.h"
 #include "ui/text_boxes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,6 +67,25 @@ OperatorDialog::OperatorDialog(Session& session, std::optional<int> cod_user, QW
         form->setRowVisible(m_email, false);
         form->setRowVisible(m_changeAtNextLogin, false);
         form->setRowVisible(m_active, false);
+        bool newLibrary = false;
+        guarded(session, [&] { newLibrary = isNewLibrary(session.BASE); });
+        if (newLibrary) {
+            m_classification = new QComboBox(this);
+            m_classification->setObjectName(QStringLiteral("classification"));
+            for (const ClassificationChoice& choice : classificationChoices())
+                m_classification->addItem(QString::fromUtf8(choice.caption),
+                                          int(choice.classification));
+            auto* note = new QLabel(
+                QStringLiteral("A biblioteca nova já começa com os modelos de etiqueta, os tipos "
+                               "de material, idiomas, origens, uma localização, os feriados "
+                               "nacionais e as classes principais da classificação escolhida "
+                               "abaixo. Tudo pode ser alterado depois nos cadastros."),
+                this);
+            note->setObjectName(QStringLiteral("newLibraryNote"));
+            note->setWordWrap(true);
+            form->addRow(note);
+            form->addRow(QStringLiteral("Classificação:"), m_classification);
+        }
     }
 
     m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
@@ -125,6 +148,10 @@ bool OperatorDialog::store() {
         logLibraryEvent(m_session, 99, QStringLiteral("Alter/Inser ") + m_name->text());
         if (!saveOperatorAccount(m_session, account, m_password->text()))
             return refuseLoginInUse();
+        // Another workstation may have given the library its lists meanwhile: they stay.
+        if (m_classification)
+            furnishNewLibrary(m_session.BASE,
+                              Classification(m_classification->currentData().toInt()));
         transaction.commit();
     } catch (const DatabaseError& e) {
         if (!e.isUniqueViolation()) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -14,7 +15,9 @@ namespace nuvo {
 class Session;
 
 // "Inclusão / Alteração de Usuários:": adds or edits one library operator. A password is asked on
-// every save. The same dialog registers the first supervisor of a library without operators.
+// every save. The same dialog registers the first supervisor of a library without operators; when
+// the library was just made, the supervisor also chooses the classification its tree starts from,
+// and the library gets its starting lists with the supervisor.
 class OperatorDialog : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +48,8 @@ private:
     QLineEdit* m_confirmation;
     QCheckBox* m_changeAtNextLogin;
     QCheckBox* m_active;
+    // The starting classification of a library just made; none otherwise.
+    QComboBox* m_classification = nullptr;
     QPushButton* m_confirm;
 };
 

@@ -142,7 +142,7 @@ TEST_F(LabelWindowTest, AListPrintsEachListedCopyOnce) {
     EXPECT_EQ(codes, (QStringList{"11", "12", "100000"}));
 }
 
-TEST_F(LabelWindowTest, OnlyTheSupervisorDesignsModelsAndSavesThemBack) {
+TEST_F(LabelWindowTest, OnlyTheSupportOperatorDesignsModelsAndSavesThemBack) {
     struct Opened {
         report::Report report;
         std::function<bool(const report::Report&)> save;
@@ -164,7 +164,20 @@ TEST_F(LabelWindowTest, OnlyTheSupervisorDesignsModelsAndSavesThemBack) {
         window.openDesigner();
         EXPECT_FALSE(opened.has_value());
     }
+    // A supervisor adds the built-in models but leaves designing to the support operator.
+    session().operator_login = QStringLiteral("ANA");
+    session().super_user = true;
+    {
+        LabelWindow window(session());
+        window.setDesignerOpener(designer);
+        chooseModel(window, 0);
+        EXPECT_FALSE(byName<QPushButton>(&window, QStringLiteral("designModel"))->isEnabled());
+        EXPECT_TRUE(byName<QPushButton>(&window, QStringLiteral("addBuiltInModels"))->isEnabled());
+        window.openDesigner();
+        EXPECT_FALSE(opened.has_value());
+    }
 
+    // The support operator signs in as a supervisor.
     session().operator_login = QStringLiteral("SUPER");
     session().support_operator = true;
     LabelWindow window(session());
@@ -230,8 +243,15 @@ TEST_F(LabelWindowTest, DesigningWithoutAModelAddsANamedOneThatLaterSavesUpdate)
 
 TEST_F(LabelWindowTest, TheSupervisorAddsTheBuiltInModelsToALibraryWithoutThem) {
     session().BASE.execute(QStringLiteral("delete from BIB_TemplateEtiqueta"));
-    session().operator_login = QStringLiteral("SUPER");
-    session().support_operator = true;
+    // Another operator cannot, whatever is pressed.
+    session().operator_login = QStringLiteral("ATENDENTE");
+    {
+        LabelWindow window(session());
+        window.addBuiltInModels();
+        EXPECT_EQ(byName<QComboBox>(&window, QStringLiteral("model"))->count(), 0);
+    }
+    session().operator_login = QStringLiteral("ANA");
+    session().super_user = true;
     LabelWindow window(session());
     auto* models = byName<QComboBox>(&window, QStringLiteral("model"));
     EXPECT_EQ(models->count(), 0);

@@ -92,7 +92,9 @@ LabelWindow::LabelWindow(Session& session, QWidget* parent)
     connect(m_design, &QPushButton::clicked, this, &LabelWindow::openDesigner);
     m_builtIn = new QPushButton(QStringLiteral("Criar Modelos Padrão"));
     m_builtIn->setObjectName(QStringLiteral("addBuiltInModels"));
-    m_builtIn->setEnabled(m_session.support_operator);
+    // A supervisor (the support operator signs in as one) may add the built-in models;
+    // designing one stays the support operator's.
+    m_builtIn->setEnabled(m_session.super_user);
     connect(m_builtIn, &QPushButton::clicked, this, &LabelWindow::addBuiltInModels);
     auto* modelRow = new QHBoxLayout;
     modelRow->addWidget(m_model, 1);
@@ -263,7 +265,7 @@ bool LabelWindow::saveDesigned(const report::Report& designed, std::optional<int
 }
 
 void LabelWindow::addBuiltInModels() {
-    if (!m_session.support_operator)
+    if (!m_session.super_user)
         return;
     try {
         const int added = LabelModels(m_session.BASE).addBuiltInModels();

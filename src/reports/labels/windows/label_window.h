@@ -26,8 +26,8 @@ using LabelDesignerOpener = std::function<void(QWidget* parent, const report::Re
 
 // ":: Etiquetas": the operator chooses copies by a range or a list of accession numbers, a label
 // model and how many positions of the first sheet are already used, and sees the labels in the
-// preview, from which they print. The support operator may open a model in the designer and
-// add the built-in models; each workstation keeps its printer's offset.
+// preview, from which they print. The support operator may open a model in the designer; a
+// supervisor may add the built-in models; each workstation keeps its printer's offset.
 class LabelWindow : public QDialog {
     Q_OBJECT
 public:
