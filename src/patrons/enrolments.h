@@ -32,8 +32,8 @@ struct Enrolment {
 };
 
 // The enrolments (`matric`) of the session's school year: the list, its searches, adding,
-// editing and deleting. Changes obey the library's `patron_editing` flag and are refused without
-// a message when it is off. A failed statement throws DatabaseError.
+// editing and deleting. Changes obey the library's `patron_editing` flag and are refused when it
+// is off (the windows say why before they get here). A failed statement throws DatabaseError.
 class Enrolments {
 public:
     explicit Enrolments(Session& session) : m_session(session) {}

@@ -25,8 +25,8 @@ struct StudentRow {
 };
 
 // The students (`alu`): the list, its searches, and reading, saving and deleting one student.
-// Adding, saving and deleting obey the library's `patron_editing` flag and are refused without a
-// message when it is off. A failed statement throws DatabaseError.
+// Adding, saving and deleting obey the library's `patron_editing` flag and are refused when it is
+// off (the windows say why before they get here). A failed statement throws DatabaseError.
 class Students {
 public:
     explicit Students(Session& session) : m_session(session) {}

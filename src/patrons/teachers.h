@@ -23,8 +23,8 @@ struct TeacherRow {
 };
 
 // The teachers (`prof`): the list, its searches, and reading, saving and deleting one teacher.
-// Saving and deleting obey the library's `patron_editing` flag (refused without a message when it
-// is off). A failed statement throws DatabaseError.
+// Saving and deleting obey the library's `patron_editing` flag (refused when it is off; the
+// windows say why before they get here). A failed statement throws DatabaseError.
 class Teachers {
 public:
     explicit Teachers(Session& session) : m_session(session) {}

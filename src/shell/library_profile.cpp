@@ -35,6 +35,8 @@ LibraryProfile readLibraryProfile(Database& db) {
     for (const LibraryProfile::Field& field : LibraryProfile::fields())
         profile.texts.insert(field.column, q.value(field.column).toString());
     profile.logo = q.value(QStringLiteral("Logotipo")).toByteArray();
+    profile.patronEditing =
+        q.value(QLatin1String(LibraryProfile::patronEditingColumn)).toInt() != 0;
     return profile;
 }
 
@@ -49,6 +51,9 @@ void saveLibraryProfile(Database& db, LibraryProfile& profile) {
     params.insert(QStringLiteral("Logotipo"), profile.logo.isEmpty()
                                                   ? QVariant(QMetaType(QMetaType::QByteArray))
                                                   : QVariant(profile.logo));
+    columns << QLatin1String(LibraryProfile::patronEditingColumn);
+    params.insert(QLatin1String(LibraryProfile::patronEditingColumn),
+                  profile.patronEditing ? 1 : 0);
     params.insert(QStringLiteral("cod_bib"), profile.cod_bib.value_or(1));
 
     if (profile.cod_bib) {
@@ -76,6 +81,9 @@ void takeSavedProfile(Session& session, const LibraryProfile& profile) {
     session.institution_name = profile.texts.value(QStringLiteral("EmpresaNome"));
     session.library_name = profile.texts.value(QStringLiteral("Biblioteca"));
     session.receipt_footer = profile.texts.value(QStringLiteral("ReciboRodape"));
+    session.library_profile.setValue(QLatin1String(LibraryProfile::patronEditingColumn),
+                                     profile.patronEditing ? 1 : 0);
+    session.patron_editing = profile.patronEditing;
 }
 
 QString cnpjToStore(const QString& maskedText) {

@@ -161,6 +161,10 @@ bool furnishNewLibrary(Database& db, Classification classification) {
     for (const FixedHoliday& holiday : holidays)
         db.exec(QStringLiteral("insert into BIB_Feriados (dia, mes) values (:dia, :mes)"),
                 {{QStringLiteral("dia"), holiday.dia}, {QStringLiteral("mes"), holiday.mes}});
+    // A school that starts here enters its own patrons; one whose program feeds them turns this
+    // off in the library profile.
+    if (db.execute(QStringLiteral("update bib set CadastroAluno=1 where cod_bib=1")) == 0)
+        db.exec(QStringLiteral("insert into bib (cod_bib, CadastroAluno) values (1, 1)"));
     transaction.commit();
     return true;
 }

@@ -47,7 +47,8 @@ bool isNewLibrary(Database& db);
 // Gives a library just made what a school needs before its first title: the built-in label
 // models, the material types, languages, copy origins and a location a school uses, the main
 // classes of `classification` as its classification tree, and the national holidays (the patron
-// kinds and a loan term for each come with the schema). Everything is written in one
+// kinds and a loan term for each come with the schema); its students and teachers are entered
+// in this program. Everything is written in one
 // transaction and stays editable in the usual windows. Only a library that is still new is
 // furnished: false, with nothing written, when it is not (another workstation did it first, or
 // the library has entries of its own).

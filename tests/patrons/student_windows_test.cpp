@@ -3,6 +3,7 @@
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
+#include "patrons/patron_editing.h"
 #include "patrons/windows/enrolments_window.h"
 #include "patrons/windows/patron_grid.h"
 #include "patrons/windows/patron_search_bar.h"
@@ -209,23 +210,31 @@ TEST_F(StudentWindows, ACodeAlreadyTakenIsRefusedAndNothingIsOverwritten) {
     EXPECT_EQ(stored("select nome from alu where cod_alu=123"), "ANA");
 }
 
-TEST_F(StudentWindows, WithoutPatronEditingNothingChangesAndNothingIsSaid) {
+// Where the school's program feeds the students, every change says why it is not made here.
+TEST_F(StudentWindows, WithoutPatronEditingEveryChangeSaysWhyAndNothingChanges) {
     session().patron_editing = false;
     test::addStudent(*m_db, 1, "ANA", "ANA");
     StudentsWindow window(session());
     EXPECT_FALSE(test::opensModal([&] { trigger(&window, "Adicionar"); }));
+    EXPECT_EQ(prompts().shownTexts(), QStringList{patronEditingOffText()});
     trigger(&window, "Excluir"); // an unscripted question would fail the test
+    EXPECT_EQ(prompts().shownTexts().size(), 2);
     EXPECT_EQ(count("select count(*) from alu"), 1);
-    whenShown<StudentDialog>([](StudentDialog* dialog) {
-        EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+    whenShown<StudentDialog>([this](StudentDialog* dialog) {
+        dialog->box("nome")->setText("ANA MARIA");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(prompts().lastText(), patronEditingOffText());
+        EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
     });
     trigger(&window, "Editar");
-    EXPECT_TRUE(prompts().shown().isEmpty());
+    EXPECT_EQ(stored("select nome from alu where cod_alu=1"), "ANA");
 
+    prompts().clearShown();
     EnrolmentsWindow enrolments(session());
     trigger(&enrolments, "Adicionar Matrícula");
     EXPECT_FALSE(enrolments.isEditing());
+    EXPECT_EQ(prompts().shownTexts(), QStringList{patronEditingOffText()});
 }
 
 TEST_F(StudentWindows, ThePhotoComesFromAJpegFileAndTheEmailOpensANewMail) {

@@ -2,6 +2,7 @@
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
 
+#include "patrons/patron_editing.h"
 #include "patrons/windows/city_chooser.h"
 #include "patrons/windows/city_dialog.h"
 #include "patrons/windows/patron_grid.h"
@@ -87,17 +88,22 @@ TEST_F(TeacherAndStaffWindows, ATeacherIsSavedSearchedEditedWithALogRowAndKeptWh
     EXPECT_EQ(count("select count(*) from prof where nome='CARLOS SOUZA'"), 0);
 }
 
-TEST_F(TeacherAndStaffWindows, WithoutPatronEditingTeachersOnlyBrowse) {
+TEST_F(TeacherAndStaffWindows, WithoutPatronEditingTeachersOnlyBrowseAndAreToldWhy) {
     session().patron_editing = false;
     m_db->execute("insert into prof (nome, situacao) values ('ANA', 1)");
     TeachersWindow window(session());
     trigger(&window, "Excluir Registro"); // an unscripted question would fail the test
     EXPECT_EQ(count("select count(*) from prof"), 1);
-    whenShown<TeacherDialog>([](TeacherDialog* dialog) {
-        EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+    EXPECT_EQ(prompts().shownTexts(), QStringList{patronEditingOffText()});
+    whenShown<TeacherDialog>([this](TeacherDialog* dialog) {
+        dialog->box("nome")->setText("BETO");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(prompts().lastText(), patronEditingOffText());
+        EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
     });
     trigger(&window, "Adicionar Registro");
+    EXPECT_EQ(count("select count(*) from prof"), 1);
     // The staff windows do not consult the flag.
     StaffDialog staff(session(), std::nullopt);
     EXPECT_TRUE(staff.confirmButton()->isEnabled());

@@ -6,6 +6,7 @@
 #include "shell/windows/shell_windows.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -207,4 +208,28 @@ TEST_F(LibraryProfileWindow, ConfirmSaysItSavedAndTheMainWindowShowsTheNewNameAt
     LibraryProfileDialog window(session());
     EXPECT_TRUE(window.confirm());
     EXPECT_TRUE(prompts().shown().isEmpty());
+}
+
+// Whether students and teachers are entered here is the profile's: saved with it, used by the
+// patron windows at once.
+TEST_F(LibraryProfileWindow, PatronEditingIsSavedAndTakenAtOnce) {
+    m_db->execute("update bib set CadastroAluno=0 where cod_bib=1");
+    session().patron_editing = false;
+    LibraryProfileDialog window(session());
+    QCheckBox* box = window.patronEditing();
+    EXPECT_EQ(box->text(), "Cadastro de usuários feito nesta biblioteca");
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(stored("CadastroAluno").toInt(), 1);
+    EXPECT_TRUE(session().patron_editing);
+    EXPECT_EQ(stored("biblioteca").toString(), "MONTEIRO LOBATO");
+
+    LibraryProfileDialog reopened(session());
+    EXPECT_TRUE(reopened.patronEditing()->isChecked());
+    QTest::mouseClick(reopened.patronEditing(), Qt::LeftButton);
+    EXPECT_TRUE(reopened.confirm());
+    EXPECT_EQ(stored("CadastroAluno").toInt(), 0);
+    EXPECT_FALSE(session().patron_editing);
 }

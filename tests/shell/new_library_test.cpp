@@ -72,12 +72,24 @@ TEST_F(NewLibraryTest, ANewLibraryGetsItsStartingListsOnce) {
                   .toInt(),
               3);
 
+    // Its students and teachers are entered here.
+    EXPECT_EQ(column("select CadastroAluno from bib"), QStringList{"1"});
+
     // Made once: the library is no longer new, and a second attempt writes nothing.
     EXPECT_FALSE(isNewLibrary(*m_db));
     const QList<int> sizes = listSizes();
     EXPECT_FALSE(furnishNewLibrary(*m_db, Classification::CDU));
     EXPECT_EQ(listSizes(), sizes);
     EXPECT_EQ(count("bib_titulo"), 0);
+}
+
+// A profile row written before the lists (another workstation's profile window) keeps its names
+// and gets the patron editing a new library has.
+TEST_F(NewLibraryTest, AProfileRowAlreadyThereKeepsItsNamesAndEditsPatrons) {
+    m_db->execute("delete from bib");
+    m_db->execute("insert into bib (cod_bib, biblioteca, CadastroAluno) values (1, 'CORA', 0)");
+    ASSERT_TRUE(furnishNewLibrary(*m_db, Classification::CDU));
+    EXPECT_EQ(column("select biblioteca || '|' || CadastroAluno from bib"), QStringList{"CORA|1"});
 }
 
 TEST_F(NewLibraryTest, TheClassificationChosenIsTheStartingTree) {

@@ -1,6 +1,7 @@
 #include "patrons/windows/enrolments_window.h"
 
 #include "core/guarded.h"
+#include "patrons/patron_editing.h"
 #include "patrons/windows/patron_grid.h"
 #include "patrons/windows/patron_search_bar.h"
 #include "ui/enter_moves_focus.h"
@@ -147,7 +148,7 @@ void EnrolmentsWindow::showEditPage(const Enrolment& enrolment) {
 }
 
 void EnrolmentsWindow::addEnrolment() {
-    if (!m_session.patron_editing || isEditing())
+    if (isEditing() || !patronEditingAllowed(m_session))
         return;
     m_edited.reset();
     m_student->setEnabled(true);
@@ -155,7 +156,7 @@ void EnrolmentsWindow::addEnrolment() {
 }
 
 void EnrolmentsWindow::editEnrolment() {
-    if (!m_session.patron_editing || isEditing() || m_grid->currentKey().isNull())
+    if (isEditing() || m_grid->currentKey().isNull() || !patronEditingAllowed(m_session))
         return;
     guarded(m_session, [&] {
         const QString code = m_grid->currentKey().toString();
@@ -207,7 +208,7 @@ void EnrolmentsWindow::cancel() {
 }
 
 void EnrolmentsWindow::deleteEnrolment() {
-    if (!m_session.patron_editing || isEditing() || m_grid->currentKey().isNull() ||
+    if (isEditing() || m_grid->currentKey().isNull() || !patronEditingAllowed(m_session) ||
         !m_session.prompter().ask(QStringLiteral("Deseja realmente Excluir?"),
                                   QStringLiteral("Pergunta")))
         return;

@@ -1,6 +1,7 @@
 #include "patrons/windows/student_dialog.h"
 
 #include "core/session.h"
+#include "patrons/patron_editing.h"
 #include "patrons/students.h"
 #include "ui/image_file.h"
 
@@ -51,7 +52,6 @@ StudentDialog::StudentDialog(Session& session, std::optional<int> cod_alu, QWidg
     photoLayout->addStretch();
     addRow(QStringLiteral("Foto (3x4):"), photoBox);
 
-    confirmButton()->setEnabled(session.patron_editing);
     if (cod_alu) {
         const BusyScope busy(session.prompter());
         m_stored = Students(session).read(*cod_alu);
@@ -87,6 +87,8 @@ void StudentDialog::loadPhoto() {
 }
 
 bool StudentDialog::store() {
+    if (!patronEditingAllowed(m_session))
+        return false;
     PatronValues student = values();
     bool isCode = false;
     const int code = student.value(QStringLiteral("cod_alu")).toString().toInt(&isCode);

@@ -1,6 +1,7 @@
 #include "patrons/windows/students_window.h"
 
 #include "core/guarded.h"
+#include "patrons/patron_editing.h"
 #include "patrons/students.h"
 #include "patrons/windows/patron_grid.h"
 #include "patrons/windows/patron_search_bar.h"
@@ -123,7 +124,7 @@ void StudentsWindow::runDialog(std::optional<int> cod_alu) {
 }
 
 void StudentsWindow::addStudent() {
-    if (m_session.patron_editing)
+    if (patronEditingAllowed(m_session))
         runDialog(std::nullopt);
 }
 
@@ -133,7 +134,7 @@ void StudentsWindow::editStudent() {
 }
 
 void StudentsWindow::deleteStudent() {
-    if (!m_session.patron_editing || m_grid->currentKey().isNull() ||
+    if (m_grid->currentKey().isNull() || !patronEditingAllowed(m_session) ||
         !m_session.prompter().ask(QStringLiteral("Deseja realmente Excluir?"),
                                   QStringLiteral("Pergunta")))
         return;

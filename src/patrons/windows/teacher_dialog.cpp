@@ -1,6 +1,7 @@
 #include "patrons/windows/teacher_dialog.h"
 
 #include "core/session.h"
+#include "patrons/patron_editing.h"
 #include "patrons/teachers.h"
 
 #include <QCheckBox>
@@ -26,7 +27,6 @@ TeacherDialog::TeacherDialog(Session& session, std::optional<int> cod_prof, QWid
     addBox(QStringLiteral("cep"), QStringLiteral("CEP:"), Letters::Upper, 8);
     addCheckBox(QStringLiteral("situacao"), QStringLiteral("Ativo "))->setChecked(true);
 
-    confirmButton()->setEnabled(session.patron_editing);
     if (cod_prof) {
         m_stored = Teachers(session).read(*cod_prof);
         if (m_stored)
@@ -36,6 +36,8 @@ TeacherDialog::TeacherDialog(Session& session, std::optional<int> cod_prof, QWid
 }
 
 bool TeacherDialog::store() {
+    if (!patronEditingAllowed(m_session))
+        return false;
     const std::optional<int> code = Teachers(m_session).save(values(), m_stored);
     if (!code) {
         box(QStringLiteral("nome"))->setFocus();

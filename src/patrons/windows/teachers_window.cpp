@@ -1,6 +1,7 @@
 #include "patrons/windows/teachers_window.h"
 
 #include "core/guarded.h"
+#include "patrons/patron_editing.h"
 #include "patrons/teachers.h"
 #include "patrons/windows/patron_grid.h"
 #include "patrons/windows/patron_search_bar.h"
@@ -123,7 +124,7 @@ void TeachersWindow::editTeacher() {
 }
 
 void TeachersWindow::deleteTeacher() {
-    if (!m_session.patron_editing || m_grid->currentKey().isNull() ||
+    if (m_grid->currentKey().isNull() || !patronEditingAllowed(m_session) ||
         !m_session.prompter().ask(QStringLiteral("Deseja realmente Excluir?"),
                                   QStringLiteral("Pergunta")))
         return;

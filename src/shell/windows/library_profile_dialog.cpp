@@ -5,6 +5,7 @@
 
 #include "core/guarded.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -42,6 +43,13 @@ LibraryProfileDialog::LibraryProfileDialog(Session& session, QWidget* parent)
         form->addRow(field.caption, box);
         m_boxes.insert(field.column, box);
     }
+
+    // Off where the school's own program feeds the students, teachers and enrolments.
+    m_patronEditing =
+        new QCheckBox(QStringLiteral("Cadastro de usuários feito nesta biblioteca"), page);
+    m_patronEditing->setObjectName(QLatin1String(LibraryProfile::patronEditingColumn));
+    connect(m_patronEditing, &QCheckBox::clicked, this, [this] { m_editing = true; });
+    form->addRow(QString(), m_patronEditing);
 
     m_logo = new QLabel(page);
     m_logo->setObjectName(QStringLiteral("logo"));
@@ -98,6 +106,7 @@ void LibraryProfileDialog::open(Session& session, QWidget* parent,
 void LibraryProfileDialog::showProfile() {
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         it.value()->setText(m_profile.texts.value(it.key()));
+    m_patronEditing->setChecked(m_profile.patronEditing);
     showLogo();
     m_editing = false;
 }
@@ -137,6 +146,7 @@ bool LibraryProfileDialog::confirm() {
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         edited.texts.insert(it.key(), it.value()->text());
     edited.texts.insert(QString::fromLatin1(LibraryProfile::cnpjColumn), cnpjToStore(cnpj->text()));
+    edited.patronEditing = m_patronEditing->isChecked();
     if (!guarded(m_session, [&] { saveLibraryProfile(m_session.BASE, edited); }))
         return false;
     m_profile = edited;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,8 +17,9 @@ namespace nuvo {
 class Session;
 
 // ".::. Biblioteca": the institution and library names, address, company number, person in
-// charge, receipt footer and logo of the library profile. Saved edits reach the session values,
-// and so the status bar and the receipts, at once.
+// charge, receipt footer and logo of the library profile, and whether the library keeps its own
+// patrons. Saved edits reach the session values, and so the status bar, the receipts and the
+// patron windows, at once.
 class LibraryProfileDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
 
     bool isEditing() const { return m_editing; }
     QLineEdit* box(const QString& column) const { return m_boxes.value(column); }
+    QCheckBox* patronEditing() const { return m_patronEditing; }
 
     static constexpr int logoSize = 150;
 
@@ -51,6 +54,7 @@ private:
     LibraryProfile m_profile;
     bool m_editing = false;
     QHash<QString, QLineEdit*> m_boxes;
+    QCheckBox* m_patronEditing;
     QLabel* m_logo;
     QPushButton* m_loadLogo;
     QPushButton* m_confirm;

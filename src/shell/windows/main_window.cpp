@@ -267,6 +267,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstSteps->isVisible())
+        refreshFirstSteps();
+}
+
 void MainWindow::signIn() {
     // The login box is gone once someone signed in: a stray Enter must not try again.
     if (!m_signIn || m_loggedIn)

@@ -76,6 +76,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Back from a window of the library's first steps: the panel goes once they are done.
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();

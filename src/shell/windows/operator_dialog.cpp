@@ -3,6 +3,7 @@
 #include "core/guarded.h"
 #include "core/session.h"
 #include "shell/activity_log.h"
+#include "shell/library_profile.h"
 #include "shell/new_library.h"
 #include "shell/password_rules.h"
 #include "ui/text_boxes.h"
@@ -149,10 +150,13 @@ bool OperatorDialog::store() {
         if (!saveOperatorAccount(m_session, account, m_password->text()))
             return refuseLoginInUse();
         // Another workstation may have given the library its lists meanwhile: they stay.
-        if (m_classification)
+        const bool furnished =
+            m_classification &&
             furnishNewLibrary(m_session.BASE,
                               Classification(m_classification->currentData().toInt()));
         transaction.commit();
+        if (furnished)
+            takeSavedProfile(m_session, readLibraryProfile(m_session.BASE));
     } catch (const DatabaseError& e) {
         if (!e.isUniqueViolation()) {
             m_session.prompter().error(e.text(), QStringLiteral("Nuvo"));
