@@ -1,4 +1,5 @@
 #include "app/window_wiring.h"
+#include "core/command_line_help.h"
 #include "core/session.h"
 #include "shell/startup.h"
 #include "shell/windows/connection_dialog.h"
@@ -8,6 +9,7 @@
 #include "ui/guarded_application.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -27,14 +29,25 @@ int main(int argc, char** argv) {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
 
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Nuvo - Biblioteca: acervo, empréstimos, usuários e relatórios da biblioteca da escola."));
+    nuvo::CommandLineHelp help(parser);
+    const QCommandLineOption connectionFirst(
+        QStringLiteral("conexao"),
+        QStringLiteral("Abre primeiro a configuração da conexão com a base de dados (\"Config do "
+                       "Banco de Dados:\"), mesmo com uma configuração gravada."));
+    parser.addOption(connectionFirst);
+    help.process(app);
+
     nuvo::Session session(prompter);
     nuvo::MainWindow window(session);
     nuvo::Startup startup(session, [&] {
         nuvo::ConnectionDialog dialog(session, &window);
         dialog.exec();
     });
-    // "--conexao": back to the connection dialog, whatever is stored.
-    if (QApplication::arguments().contains(QStringLiteral("--conexao")))
+    // Back to the connection dialog, whatever is stored.
+    if (parser.isSet(connectionFirst))
         startup.askForConnectionFirst();
     try {
         if (startup.run() == nuvo::Startup::Result::Quit)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QTextStream>
 
 namespace nuvo {
@@ -61,6 +62,11 @@ QString ConnectionStore::value(const QString& key, const QString& fallback) cons
 void ConnectionStore::setValue(const QString& key, const QString& value) {
     m_settings->setValue(key, value);
     m_settings->sync();
+}
+
+QString ConnectionStore::workstationName() const {
+    const QString stored = value(QStringLiteral("estacao"));
+    return stored.isEmpty() ? QSysInfo::machineHostName() : stored;
 }
 
 bool ConnectionStore::isEmpty() const {

@@ -26,6 +26,9 @@ public:
     // Stores the settings as the connection dialog does: empty user becomes "sa", empty server
     // database "DAV2003", empty password the configured default password.
     void write(const ConnectionSettings& settings);
+    // The name this workstation goes by on the network ("Nome do computador na Rede:"): the one
+    // stored, or the computer's own name while none is.
+    QString workstationName() const;
     // True when nothing at all has been stored yet (a new workstation).
     bool isEmpty() const;
     // Everything stored, to put back as it was when a start with new settings fails.

@@ -10,7 +10,14 @@ bool exists(Database& db, const QString& sql, const Params& params = {}) {
     return db.exec(sql, params).next();
 }
 
+constexpr const char* referenceTables[] = {
+    "BIB_TipoUsuario", "bib_situacaoexemplar", "bib", "param", "fbanco", "BIB_UsuarioPrazo"};
+
 } // namespace
+
+std::span<const char* const> referenceRowTables() {
+    return referenceTables;
+}
 
 void insertReferenceRows(Database& db) {
     Transaction transaction(db);

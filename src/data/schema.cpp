@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/schema_tables.h"
+#include "data/sql_identifier.h"
 #include "data/sqlite_dialect.h"
 
 #include <QRegularExpression>
@@ -47,6 +48,77 @@ QString numberedKeyColumn(const QString& body) {
     return {};
 }
 
+// The functions the statements call on the server, each as "create function" makes it.
+struct ServerFunction {
+    const char* name;
+    const char* argumentTypes; // how the catalogue tells it from other functions of that name
+    const char* definition;    // what follows the name
+};
+
+constexpr ServerFunction serverFunctions[] = {
+    {"getdate", "()",
+     "() returns timestamp(3) language sql stable as $$ select localtimestamp(3) $$"},
+    {"datediff_days", "(timestamp, timestamp)",
+     "(a timestamp, b timestamp) returns integer language sql immutable as "
+     "$$ select cast(b as date) - cast(a as date) $$"},
+};
+
+// The server's own text of a function, from its argument list on (the name before it says only
+// in which schema it lives).
+QString functionDefinitionSql(const QString& oid) {
+    return QStringLiteral("select substr(f.def, strpos(f.def, '(')) from "
+                          "(select pg_get_functiondef(%1) as def) f")
+        .arg(oid);
+}
+
+// Only a function's owner may replace it. A restored database keeps the owner of the copy it was
+// made from, often the administrator: a function that does exactly what this one does is taken
+// as it is, and one that does something else is reported, since the statements would call it.
+void createServerFunction(Database& db, const ServerFunction& function) {
+    const QString name = QString::fromLatin1(function.name);
+    const QString definition = name + QString::fromLatin1(function.definition);
+    const Params signature{
+        {QStringLiteral("signature"), name + QString::fromLatin1(function.argumentTypes)}};
+    QSqlQuery found = db.exec(
+        QStringLiteral("select pg_has_role(p.proowner, 'USAGE'), pg_get_userbyid(p.proowner), "
+                       "(%1) from pg_proc p where p.oid = %2")
+            .arg(functionDefinitionSql(QStringLiteral("p.oid")),
+                 QStringLiteral("to_regprocedure(quote_ident(current_schema()) || '.' || "
+                                ":signature)")),
+        signature);
+    if (!found.next() || found.value(0).toBool()) {
+        db.exec(QStringLiteral("create or replace function ") + definition);
+        return;
+    }
+    const QString owner = found.value(1).toString();
+    const QString existing = found.value(2).toString();
+    QString wanted;
+    {
+        // Made as a temporary function and read back as the server writes it; never kept.
+        Transaction trial(db);
+        db.exec(QStringLiteral("create function pg_temp.") + definition);
+        wanted = db.scalar(functionDefinitionSql(
+                               QStringLiteral("to_regprocedure('pg_temp.' || :signature)")),
+                           signature)
+                     .toString();
+    }
+    if (existing == wanted)
+        return;
+    const ConnectionSettings& settings = db.settings();
+    throw DatabaseError(
+        QSqlError(QString(),
+                  QStringLiteral("A função %1 da base de dados \"%2\" pertence ao usuário \"%3\" "
+                                 "e não é a que o programa usa; só o dono dela pode trocá-la.\r"
+                                 "No servidor, como administrador, conecte-se a essa base, torne "
+                                 "o usuário \"%4\" dono dela (ALTER FUNCTION %5 OWNER TO %6;) e "
+                                 "conecte de novo.")
+                      .arg(name, settings.database, owner, settings.user,
+                           name + QString::fromLatin1(function.argumentTypes),
+                           quotedIdentifier(settings.user)),
+                  QSqlError::StatementError),
+        QStringLiteral("create or replace function ") + definition);
+}
+
 void createServerFunctions(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return;
@@ -54,12 +126,8 @@ void createServerFunctions(Database& db) {
     // Trigrams only speed up searches by part of a name: a login that may not add the extension
     // still gets a working library, searched without the index.
     db.tryExecute(QStringLiteral("create extension if not exists pg_trgm"));
-    db.exec(QStringLiteral(
-        "create or replace function getdate() returns timestamp(3) language sql stable as "
-        "$$ select localtimestamp(3) $$"));
-    db.exec(QStringLiteral(
-        "create or replace function datediff_days(a timestamp, b timestamp) returns integer "
-        "language sql immutable as $$ select cast(b as date) - cast(a as date) $$"));
+    for (const ServerFunction& function : serverFunctions)
+        createServerFunction(db, function);
 }
 
 struct SchemaEntry {
@@ -77,11 +145,6 @@ std::vector<SchemaEntry> schemaEntries(Database& db) {
         entries.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                            q.value(3).toString()});
     return entries;
-}
-
-QString quotedName(QString name) {
-    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 // A definition with the program's own collation replaced by the built-in one of the schema.
@@ -103,7 +166,7 @@ QString renamedDefinition(const QString& sql, const QString& name) {
                        "(\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[^\\s(]+)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = head.match(sql);
-    return QStringLiteral("CREATE TABLE ") + quotedName(name) + sql.mid(match.capturedEnd());
+    return QStringLiteral("CREATE TABLE ") + quotedIdentifier(name) + sql.mid(match.capturedEnd());
 }
 
 // Set aside while tables are rebuilt: with foreign keys on, dropping the old table would first
@@ -136,7 +199,7 @@ void rebuildTable(Database& db, const SchemaEntry& table, const std::vector<Sche
             : QVariant();
     QStringList columns;
     for (const QString& column : db.dialect().columnsOf(db, table.name))
-        columns << quotedName(column);
+        columns << quotedIdentifier(column);
     // Rows keep their row ids, so even a table without a key of its own reads as before.
     static const QRegularExpression withoutRowid(QStringLiteral("without\\s+rowid"),
                                                  QRegularExpression::CaseInsensitiveOption);
@@ -146,10 +209,10 @@ void rebuildTable(Database& db, const SchemaEntry& table, const std::vector<Sche
     const QString rebuilt = QStringLiteral("nuvo_rebuilt_") + table.name;
     db.exec(withBuiltInCollation(renamedDefinition(table.sql, rebuilt)));
     db.exec(QStringLiteral("insert into %1 (%3) select %3 from %2")
-                .arg(quotedName(rebuilt), quotedName(table.name), columns.join(", ")));
-    db.exec(QStringLiteral("drop table %1").arg(quotedName(table.name)));
+                .arg(quotedIdentifier(rebuilt), quotedIdentifier(table.name), columns.join(", ")));
+    db.exec(QStringLiteral("drop table %1").arg(quotedIdentifier(table.name)));
     db.exec(QStringLiteral("alter table %1 rename to %2")
-                .arg(quotedName(rebuilt), quotedName(table.name)));
+                .arg(quotedIdentifier(rebuilt), quotedIdentifier(table.name)));
     for (const SchemaEntry& entry : entries)
         if ((entry.type == QLatin1String("index") || entry.type == QLatin1String("trigger")) &&
             entry.table.compare(table.name, Qt::CaseInsensitive) == 0)
@@ -190,7 +253,7 @@ void rebuildTablesWithOwnCollation(Database& db) {
         return;
     for (const SchemaEntry& view : entries)
         if (view.type == QLatin1String("view"))
-            db.exec(QStringLiteral("drop view %1").arg(quotedName(view.name)));
+            db.exec(QStringLiteral("drop view %1").arg(quotedIdentifier(view.name)));
     QStringList rebuilt;
     for (const SchemaEntry& table : entries) {
         if (table.type == QLatin1String("table") && usesOwnCollation(table.sql)) {
@@ -202,7 +265,7 @@ void rebuildTablesWithOwnCollation(Database& db) {
     for (const SchemaEntry& index : entries) {
         if (index.type == QLatin1String("index") && usesOwnCollation(index.sql) &&
             !rebuilt.contains(index.table, Qt::CaseInsensitive)) {
-            db.exec(QStringLiteral("drop index %1").arg(quotedName(index.name)));
+            db.exec(QStringLiteral("drop index %1").arg(quotedIdentifier(index.name)));
             db.exec(withBuiltInCollation(index.sql));
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace nuvo {
 
 class Database;
@@ -12,5 +14,7 @@ void updateSchema(Database& db);
 // The reference rows: patron kinds, copy statuses, the library profile row 1, a parameters row,
 // a payment-settings row and one loan term per patron kind. Only missing rows are added.
 void insertReferenceRows(Database& db);
+// The tables insertReferenceRows writes to.
+std::span<const char* const> referenceRowTables();
 
 } // namespace nuvo

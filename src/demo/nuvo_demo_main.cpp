@@ -5,6 +5,7 @@
 // from: for scripts, and for a server prepared before the desks connect.
 
 #include "common/text_routines.h"
+#include "core/command_line_help.h"
 #include "core/connection_store.h"
 #include "core/server_command_line.h"
 #include "data/database.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QTextStream>
 
 namespace {
@@ -154,7 +154,7 @@ int configureWorkstation(const Contents& contents) {
     nuvo::ConnectionSettings settings;
     settings.backend = nuvo::Backend::SQLite;
     settings.server = QStringLiteral("localhost");
-    settings.workstation = QSysInfo::machineHostName();
+    settings.workstation = store.workstationName();
     settings.database = path;
     store.write(settings);
     if (existed)
@@ -175,7 +175,7 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Cria a biblioteca de demonstração do Nuvo, ou uma biblioteca nova, vazia (--vazia)."));
-    parser.addHelpOption();
+    nuvo::CommandLineHelp help(parser);
     const QCommandLineOption ifUnconfigured(
         QStringLiteral("if-unconfigured"),
         QStringLiteral("Numa estação sem configuração, cria a biblioteca e configura a estação."));
@@ -197,7 +197,7 @@ int main(int argc, char* argv[]) {
     parser.addOption(empty);
     parser.addOption(classification);
     const nuvo::ServerCommandLine server(parser);
-    parser.process(app);
+    help.process(app);
 
     Contents contents;
     contents.demo = !parser.isSet(empty);
@@ -210,7 +210,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (server.isSet())
-        return fillServerDatabase(server.settings(QSysInfo::machineHostName()), contents);
+        return fillServerDatabase(server.settings(nuvo::ConnectionStore().workstationName()),
+                                  contents);
     if (parser.isSet(database))
         return fillNewFile(parser.value(database), contents);
     if (parser.isSet(ifUnconfigured))

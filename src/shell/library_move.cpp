@@ -6,6 +6,8 @@
 #include "data/dialect.h"
 #include "data/schema.h"
 #include "data/schema_tables.h"
+#include "data/sql_identifier.h"
+#include "shell/starting_lists.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -22,12 +24,6 @@ constexpr int rowsPerStatement = 100;
 // the second finds the first one's rows and is refused.
 constexpr qint64 moveLockKey = 0x6e75766f; // "nuvo"
 
-// Names read from the databases' own catalogues, quoted for the statement they go into.
-QString quotedName(QString name) {
-    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 QString failureText(const QString& reason) {
     return QStringLiteral("Não foi possível mover a biblioteca; a base de dados do servidor "
                           "ficou como estava.\r") +
@@ -38,6 +34,16 @@ QString failureText(const QString& reason) {
 struct MoveRefused {
     QString message;
 };
+
+// The rows a library nobody has started holds: what the schema step adds and the lists a new
+// library is furnished with. The move replaces them with the moved library's own.
+bool isStartingList(const QString& table) {
+    const auto named = [&](const char* name) {
+        return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    return std::ranges::any_of(furnishedListTables, named) ||
+           std::ranges::any_of(referenceRowTables(), named);
+}
 
 } // namespace
 
@@ -50,7 +56,7 @@ QString LibraryMove::refusal() {
     return targetRefusal();
 }
 
-// Any row already there would mix two libraries, or be overwritten by this one.
+// Any other row already there would mix two libraries, or be overwritten by this one.
 QString LibraryMove::targetRefusal() {
     QStringList tables;
     QSqlQuery q = m_target.exec(
@@ -59,15 +65,23 @@ QString LibraryMove::targetRefusal() {
                        "c.relkind in ('r', 'p') order by c.relname"));
     while (q.next())
         tables << q.value(0).toString();
+    const ConnectionSettings& target = m_target.settings();
     for (const QString& table : tables) {
-        if (m_target
-                .scalar(QStringLiteral("select count(*) from (select 1 from %1 limit 1) t")
-                            .arg(quotedName(table)))
-                .toInt() > 0)
-            return QStringLiteral("A base de dados \"%1\" do servidor já tem dados (tabela %2).\r"
-                                  "A biblioteca só pode ser movida para uma base de dados vazia; "
-                                  "nada foi alterado.")
-                .arg(m_target.settings().database, table);
+        if (isStartingList(table) ||
+            m_target.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit 1) t")
+                                .arg(quotedIdentifier(table)))
+                    .toInt() == 0)
+            continue;
+        return QStringLiteral(
+                   "A base de dados \"%1\" do servidor já tem dados (tabela %2).\r"
+                   "A biblioteca só pode ser movida para uma base de dados vazia; nada foi "
+                   "alterado.\rUse outra base de dados, vazia: no servidor, crie uma com "
+                   "scripts/server-setup (por exemplo, sudo scripts/server-setup --network "
+                   "192.168.0.0/24 BIBLIOTECA2 %3) e mova a biblioteca para ela. Se a base "
+                   "\"%1\" foi preenchida por engano e nada do que ela tem é preciso, o "
+                   "administrador do servidor pode apagá-la (DROP DATABASE %4;) e criá-la de novo "
+                   "com o mesmo script.")
+            .arg(target.database, table, target.user, quotedIdentifier(target.database));
     }
     return {};
 }
@@ -91,7 +105,7 @@ QString LibraryMove::extensionRefusal() {
 void LibraryMove::copyTable(const QString& table, const QStringList& columns) {
     QStringList quoted;
     for (const QString& column : columns)
-        quoted << quotedName(column);
+        quoted << quotedIdentifier(column);
     const QString list = quoted.join(QStringLiteral(", "));
     const auto insertFor = [&](int rows) {
         QStringList placeholders;
@@ -206,8 +220,8 @@ LibraryMoveResult LibraryMove::run() {
             return result;
 
         updateSchema(m_target);
-        // Building the schema adds the rows a new library starts with; the moved library brings
-        // its own.
+        // The rows a new library starts with, whether the schema step added them just now or a
+        // library was made here and never started: the moved library brings its own.
         const std::vector<TableDefinition>& tables = schemaTables();
         for (auto table = tables.rbegin(); table != tables.rend(); ++table)
             m_target.exec(QStringLiteral("delete from %1").arg(table->name));

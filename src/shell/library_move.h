@@ -25,8 +25,10 @@ struct LibraryMoveResult {
 };
 
 // Moves an embedded library onto a shared server when a second desk arrives: the server's
-// database must hold no row yet. The library's own schema is built there first (tables, indexes,
-// key sequences), then every table of the library is copied row by row with its keys, pictures
+// database must hold no library yet. Empty, only built by the schema step, or holding only the
+// starting lists of a new library nobody has started, it takes the move; those rows give way to
+// the moved library's. The library's own schema is built there first (tables, indexes, key
+// sequences), then every table of the library is copied row by row with its keys, pictures
 // included, and the rows are counted table by table on both sides; the sequences then continue
 // after the highest key moved. All of it is one transaction on the server, so a refusal or a
 // failure midway leaves the server's database as it was. The embedded file is only read and

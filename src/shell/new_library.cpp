@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/key_allocator.h"
 #include "reports/labels/label_models.h"
+#include "shell/starting_lists.h"
 
 #include <array>
 
@@ -72,11 +73,6 @@ const char* const languages[] = {"Português", "Inglês",   "Espanhol",
 
 const char* const origins[] = {"Compra", "Doação", "Permuta"};
 
-// Tables a new library has no row in.
-const char* const startedLists[] = {"bib_titulo",   "bib_tipotitulo",      "bib_idioma",
-                                    "bib_origem",   "bib_localizacao",     "bib_area",
-                                    "BIB_Feriados", "BIB_TemplateEtiqueta"};
-
 // Adds a row numbered as every list numbers its entries; `values` are the row's other columns.
 void addNumbered(Database& db, const QString& table, const QString& keyColumn,
                  const Params& values) {
@@ -121,8 +117,13 @@ std::span<const FixedHoliday> nationalHolidays() {
 }
 
 bool isNewLibrary(Database& db) {
-    for (const char* table : startedLists)
-        if (db.exec(QStringLiteral("select 1 from %1 limit 1").arg(QLatin1String(table))).next())
+    const auto holdsRows = [&](const char* table) {
+        return db.exec(QStringLiteral("select 1 from %1 limit 1").arg(QLatin1String(table))).next();
+    };
+    if (holdsRows("bib_titulo"))
+        return false;
+    for (const char* table : furnishedListTables)
+        if (holdsRows(table))
             return false;
     return true;
 }

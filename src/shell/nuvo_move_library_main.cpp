@@ -1,6 +1,7 @@
 // Moves this workstation's embedded library into an empty database of a shared PostgreSQL
 // server, then points the workstation at the server. The embedded file stays as it is.
 
+#include "core/command_line_help.h"
 #include "core/connection_store.h"
 #include "core/prompter.h"
 #include "core/server_command_line.h"
@@ -8,7 +9,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSysInfo>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
                        "de um servidor PostgreSQL e passa esta estação para o servidor. O "
                        "arquivo fica como está, como cópia de segurança. A senha vem de "
                        "PGPASSWORD, do arquivo de senhas do PostgreSQL ou é digitada."));
-    parser.addHelpOption();
+    nuvo::CommandLineHelp help(parser);
     const QCommandLineOption file(
         QStringLiteral("file"),
         QStringLiteral("Arquivo da biblioteca local (por padrão, o que esta estação usa)."),
@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
     parser.addOption(file);
     parser.addOption(keepSettings);
     nuvo::ServerCommandLine serverOptions(parser);
-    parser.process(app);
+    help.process(app);
     if (!serverOptions.isSet()) {
         err << QStringLiteral("Informe a base de dados do servidor com --dbname.") << Qt::endl;
         return 2;
@@ -54,9 +54,7 @@ int main(int argc, char* argv[]) {
             << Qt::endl;
         return 2;
     }
-    const QString workstation =
-        stored.workstation.isEmpty() ? QSysInfo::machineHostName() : stored.workstation;
-    const nuvo::ConnectionSettings server = serverOptions.settings(workstation);
+    const nuvo::ConnectionSettings server = serverOptions.settings(store.workstationName());
 
     const nuvo::LibraryMoveResult result = nuvo::moveLibrary(embedded, server);
     if (!result.moved) {

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "data/dialect.h"
 #include "data/schema.h"
+#include "data/sql_identifier.h"
 
 #include <QUrl>
 
@@ -110,8 +111,9 @@ bool Startup::updateSchema() {
             text += db.backend() == Backend::PostgreSQL
                         ? QStringLiteral("\rO usuário \"%1\" não tem permissão para criar as "
                                          "tabelas nesta base. No servidor, torne-o dono dela "
-                                         "(ALTER DATABASE %2 OWNER TO %1;) e conecte de novo.")
-                              .arg(m_session.db_user, m_session.database)
+                                         "(ALTER DATABASE %2 OWNER TO %3;) e conecte de novo.")
+                              .arg(m_session.db_user, quotedIdentifier(m_session.database),
+                                   quotedIdentifier(m_session.db_user))
                         : QStringLiteral("\rO arquivo não pode ser gravado por este usuário do "
                                          "computador.");
         m_session.prompter().show(text, QStringLiteral("Nuvo"), MessageIcon::Error);

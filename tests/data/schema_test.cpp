@@ -4,6 +4,7 @@
 #include "support/plain_sqlite.h"
 #include "support/test_database.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 using namespace nuvo;
@@ -270,4 +271,77 @@ TEST_F(SchemaTest, FileWithTheProgramsOwnCollationIsRebuiltInPlace) {
     EXPECT_EQ(db.scalar("pragma foreign_keys").toInt(), 1);
     db.execute("delete from bib_retirada where CodigoRetirada = 1");
     EXPECT_EQ(db.scalar("select count(*) from BIB_Emprestimo").toInt(), 0);
+}
+
+// A database restored by the server's administrator keeps the administrator as the owner of the
+// server functions, and only an owner may replace a function. The login that owns the database
+// builds the library over a function that does what the program's does; one that does something
+// else stops the build with what to ask the administrator, and once that is done the program's
+// own takes its place.
+TEST_F(SchemaTest, ServerFunctionsOwnedByAnotherLoginAreKeptWhenTheyAreTheProgramsOwn) {
+    if (m_db->backend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server has owners of functions";
+    const QString role = QString("Nuvo_Dono_%1").arg(QDateTime::currentMSecsSinceEpoch() % 1000000);
+    m_db->execute(QString("create role \"%1\" login").arg(role));
+    const struct {
+        const char* name;
+        const char* clock; // the body of the administrator's getdate()
+        bool same;
+    } cases[] = {{"the program's own function", "select localtimestamp(3)", true},
+                 {"a clock of its own", "select localtimestamp(0)", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::EmptyServerDatabase restored;
+        ConnectionSettings asLogin = restored.settings();
+        asLogin.user = role;
+        Database admin("nuvo_test_restoring_admin");
+        ASSERT_TRUE(admin.open(restored.settings()));
+        admin.execute(
+            QString("alter database %1 owner to \"%2\"").arg(restored.settings().database, role));
+        admin.execute(QString("create function getdate() returns timestamp(3) language sql stable "
+                              "as $$ %1 $$")
+                          .arg(c.clock));
+        const auto getdateOwner = [&] {
+            return admin
+                .scalar("select pg_get_userbyid(proowner) from pg_proc where "
+                        "oid = 'getdate()'::regprocedure")
+                .toString();
+        };
+        const QString administrator = getdateOwner();
+        ASSERT_NE(administrator, role);
+
+        Database login("nuvo_test_restored_login");
+        ASSERT_TRUE(login.open(asLogin));
+        if (c.same) {
+            EXPECT_NO_THROW(updateSchema(login));
+            EXPECT_TRUE(login.dialect().tableExists(login, "bib_titulo"));
+            EXPECT_EQ(getdateOwner(), administrator);
+            continue;
+        }
+        QString told;
+        try {
+            updateSchema(login);
+        } catch (const DatabaseError& e) {
+            told = e.text();
+            EXPECT_FALSE(e.isPermissionDenied());
+        }
+        const QString hint = QString("ALTER FUNCTION getdate() OWNER TO \"%1\";").arg(role);
+        EXPECT_EQ(told.toStdString(),
+                  QString("A função getdate da base de dados \"%1\" pertence ao usuário \"%2\" e "
+                          "não é a que o programa usa; só o dono dela pode trocá-la.\rNo "
+                          "servidor, como administrador, conecte-se a essa base, torne o usuário "
+                          "\"%3\" dono dela (%4) e conecte de novo.")
+                      .arg(restored.settings().database, administrator, role, hint)
+                      .toStdString());
+        EXPECT_FALSE(login.dialect().tableExists(login, "bib_titulo"));
+
+        admin.execute(hint);
+        EXPECT_NO_THROW(updateSchema(login));
+        EXPECT_EQ(getdateOwner(), role);
+        EXPECT_EQ(admin.scalar("select prosrc from pg_proc where oid = 'getdate()'::regprocedure")
+                      .toString()
+                      .trimmed(),
+                  "select localtimestamp(3)");
+    }
+    m_db->execute(QString("drop role \"%1\"").arg(role));
 }

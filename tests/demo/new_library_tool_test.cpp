@@ -108,5 +108,28 @@ TEST_F(NewLibraryTool, AnUnknownClassificationIsRefusedBeforeAnythingIsMade) {
     }
 }
 
+// The help and the mistakes on the command line speak Portuguese, the parser's own headings and
+// messages included.
+TEST(NuvoDemoCommandLine, HelpAndMistakesAreInPortuguese) {
+    const ToolRun help = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* text : {"Uso: ", " [opções]", "Opções:", "-h, --help",
+                             "Mostra esta ajuda e termina.", "--vazia", "--dbname <base>"})
+        EXPECT_TRUE(help.output.contains(QString::fromUtf8(text))) << text << "\n"
+                                                                   << help.output.toStdString();
+    for (const char* english : {"Usage", "Options", "Displays"})
+        EXPECT_FALSE(help.output.contains(QLatin1String(english))) << help.output.toStdString();
+
+    const ToolRun mistake = runTool({QStringLiteral("--vasia")});
+    EXPECT_EQ(mistake.exitCode, 1);
+    EXPECT_TRUE(mistake.output.contains(QStringLiteral("Opção desconhecida: 'vasia'.")))
+        << mistake.output.toStdString();
+    const ToolRun missing = runTool({QStringLiteral("--classificacao")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(
+        missing.output.contains(QStringLiteral("Falta o valor depois de '--classificacao'.")))
+        << missing.output.toStdString();
+}
+
 } // namespace
 } // namespace nuvo::test

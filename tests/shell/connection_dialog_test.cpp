@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTabBar>
 #include <QTimer>
 
@@ -116,6 +117,23 @@ TEST_F(ConnectionDialogTest, EmptyEmbeddedNameCreatesNoFile) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(QFile::exists("DAV2003"));
     EXPECT_TRUE(s->connection.value("database").isEmpty());
+}
+
+// "Nome do computador na Rede:" shows the name stored for this workstation each time the dialog
+// opens, and the computer's own name only while none is stored.
+TEST_F(ConnectionDialogTest, TheStoredWorkstationNameIsShownAgain) {
+    session().connection.settings().clear();
+    const auto shownName = [&] {
+        ConnectionDialog dialog(session());
+        return test::byName<QLineEdit>(&dialog, "workstation")->text();
+    };
+    EXPECT_EQ(shownName(), QSysInfo::machineHostName());
+
+    ConnectionSettings stored = m_settings;
+    stored.workstation = "BALCAO-2";
+    session().connection.write(stored);
+    EXPECT_EQ(shownName(), "BALCAO-2");
+    EXPECT_EQ(shownName(), "BALCAO-2");
 }
 
 TEST_F(ConnectionDialogTest, AdvancedTabShowsTheOtherBoxes) {

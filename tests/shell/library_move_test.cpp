@@ -1,9 +1,11 @@
 #include "circulation/loan_desk.h"
 #include "data/dialect.h"
+#include "data/key_allocator.h"
 #include "data/schema.h"
 #include "data/schema_tables.h"
 #include "demo/demo_library.h"
 #include "shell/library_move.h"
+#include "shell/new_library.h"
 #include "shell/windows/library_move_dialog.h"
 #include "support/find_by_name.h"
 #include "support/session_fixture.h"
@@ -76,6 +78,26 @@ QStringList serverContents(Database& db) {
             << table + QLatin1Char('=') +
                    db.scalar(QStringLiteral("select count(*) from \"%1\"").arg(table)).toString();
     return contents;
+}
+
+// Every table of the library holds on the server exactly the rows it holds in the file; returns
+// how many rows that is.
+qint64 expectSameRows(Database& file, Database& server) {
+    qint64 rows = 0;
+    for (const TableDefinition& table : schemaTables()) {
+        SCOPED_TRACE(table.name.toStdString());
+        const QStringList columns = server.dialect().columnsOf(server, table.name);
+        QSqlQuery shape = server.exec(
+            QStringLiteral("select %1 from %2 where 1 = 0").arg(columns.join(", "), table.name));
+        QList<QMetaType> types;
+        for (int i = 0; i < columns.size(); ++i)
+            types << shape.record().field(i).metaType();
+        const QStringList fromFile = tableRows(file, table.name, columns, types);
+        const QStringList moved = tableRows(server, table.name, columns, types);
+        EXPECT_EQ(moved.join('\n').toStdString(), fromFile.join('\n').toStdString());
+        rows += moved.size();
+    }
+    return rows;
 }
 
 // The demo library in an embedded file, with a cover, a student's photo and the school's logo,
@@ -164,22 +186,7 @@ TEST_F(LibraryMoveTest, EveryTableMovesWithItsRowsKeysAndPicturesAndTheFileStays
     Database file(QStringLiteral("demo_file"));
     ASSERT_TRUE(file.open(embedded()));
     auto server = openServer(s_server->settings());
-    qint64 movedRows = 0;
-    for (const TableDefinition& table : schemaTables()) {
-        SCOPED_TRACE(table.name.toStdString());
-        const QStringList columns = server->dialect().columnsOf(*server, table.name);
-        QSqlQuery shape = server->exec(
-            QStringLiteral("select %1 from %2 where 1 = 0").arg(columns.join(", "), table.name));
-        QList<QMetaType> types;
-        for (int i = 0; i < columns.size(); ++i)
-            types << shape.record().field(i).metaType();
-        const QStringList fromFile = tableRows(file, table.name, columns, types);
-        const QStringList moved = tableRows(*server, table.name, columns, types);
-        ASSERT_EQ(moved.size(), fromFile.size());
-        for (qsizetype i = 0; i < moved.size(); ++i)
-            ASSERT_EQ(moved.at(i).toStdString(), fromFile.at(i).toStdString());
-        movedRows += moved.size();
-    }
+    const qint64 movedRows = expectSameRows(file, *server);
     EXPECT_GT(movedRows, 1000) << "the demo library was not there to move";
     EXPECT_EQ(server
                   ->scalar(QStringLiteral("select count(*) from bib_titulo where capa = :p"),
@@ -252,21 +259,69 @@ TEST_F(LibraryMoveTest, TheMovedLibraryLendsAtTheDeskWithKeysAfterTheMovedOnes) 
               2);
 }
 
-// A target that holds anything is refused, with the reason, and keeps exactly what it held.
+// A database with no library in it yet takes the move: one only built by the schema step, or one
+// holding only the starting lists of a new library nobody has started. Those rows give way to the
+// moved library's own, in the move's one transaction.
+TEST_F(LibraryMoveTest, ATargetWithNoLibraryYetTakesTheMoveAndItsStartingRowsGiveWay) {
+    const struct {
+        const char* name;
+        bool furnished;
+    } cases[] = {{"only the schema step ran", false}, {"a new library nobody started", true}};
+    Database file(QStringLiteral("demo_file"));
+    ASSERT_TRUE(file.open(embedded()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyServerDatabase target;
+        {
+            auto server = openServer(target.settings());
+            updateSchema(*server);
+            if (c.furnished) {
+                ASSERT_TRUE(furnishNewLibrary(*server, Classification::CDU));
+            }
+        }
+        const LibraryMoveResult result = moveLibrary(embedded(), target.settings());
+        ASSERT_TRUE(result.moved) << result.message.toStdString();
+        auto server = openServer(target.settings());
+        EXPECT_GT(expectSameRows(file, *server), 1000);
+        // Numbered keys continue after the moved library's, not after the lists it replaced.
+        EXPECT_EQ(
+            KeyAllocator(*server).next(QStringLiteral("bib_area"), QStringLiteral("CodigoArea")),
+            server->scalar(QStringLiteral("select max(CodigoArea) from bib_area")).toInt() + 1);
+    }
+}
+
+// A target that holds a library's own rows, or rows of another program, is refused with the
+// reason and the way out, and keeps exactly what it held.
 TEST_F(LibraryMoveTest, ATargetThatHoldsRowsIsRefusedAndKeepsWhatItHeld) {
     struct Case {
         const char* name;
+        const char* table;
         std::function<ConnectionSettings()> target;
     };
     EmptyServerDatabase other;
-    const Case cases[] = {{"a library already started on the server", [&] { return m_settings; }},
-                          {"a table of another program", [&] {
-                               auto db = openServer(other.settings());
-                               db->exec(QStringLiteral("create table notas (texto text)"));
-                               db->exec(
-                                   QStringLiteral("insert into notas values ('da secretaria')"));
-                               return other.settings();
-                           }}};
+    EmptyServerDatabase started;
+    const Case cases[] = {
+        {"a library whose first operator is registered", "usuarios",
+         [&] {
+             m_db->execute(QStringLiteral("insert into usuarios (nome, login) values "
+                                          "('ANA', 'ANA')"));
+             return m_settings;
+         }},
+        {"a new library whose first title was entered", "bib_titulo",
+         [&] {
+             auto db = openServer(started.settings());
+             updateSchema(*db);
+             furnishNewLibrary(*db, Classification::CDD);
+             db->execute(QStringLiteral("insert into bib_titulo (CodigoTitulo, Titulo) values "
+                                        "(1, 'DOM CASMURRO')"));
+             return started.settings();
+         }},
+        {"a table of another program", "notas", [&] {
+             auto db = openServer(other.settings());
+             db->exec(QStringLiteral("create table notas (texto text)"));
+             db->exec(QStringLiteral("insert into notas values ('da secretaria')"));
+             return other.settings();
+         }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ConnectionSettings target = c.target();
@@ -274,9 +329,18 @@ TEST_F(LibraryMoveTest, ATargetThatHoldsRowsIsRefusedAndKeepsWhatItHeld) {
         const QStringList held = serverContents(*before);
         const LibraryMoveResult result = moveLibrary(embedded(), target);
         EXPECT_FALSE(result.moved);
-        EXPECT_TRUE(result.message.startsWith(
-            QStringLiteral("A base de dados \"%1\" do servidor já tem dados").arg(target.database)))
-            << result.message.toStdString();
+        EXPECT_EQ(result.message.toStdString(),
+                  QStringLiteral(
+                      "A base de dados \"%1\" do servidor já tem dados (tabela %2).\rA "
+                      "biblioteca só pode ser movida para uma base de dados vazia; nada foi "
+                      "alterado.\rUse outra base de dados, vazia: no servidor, crie uma com "
+                      "scripts/server-setup (por exemplo, sudo scripts/server-setup --network "
+                      "192.168.0.0/24 BIBLIOTECA2 %3) e mova a biblioteca para ela. Se a base "
+                      "\"%1\" foi preenchida por engano e nada do que ela tem é preciso, o "
+                      "administrador do servidor pode apagá-la (DROP DATABASE \"%1\";) e criá-la "
+                      "de novo com o mesmo script.")
+                      .arg(target.database, QLatin1String(c.table), target.user)
+                      .toStdString());
         EXPECT_EQ(serverContents(*before), held);
     }
 }
@@ -317,6 +381,7 @@ TEST_F(LibraryMoveTest, TheSupervisorsDialogMovesTheLibraryAndPointsTheWorkstati
     file.database = path;
     file.workstation = QStringLiteral("BALCAO2");
     ASSERT_TRUE(embeddedDesk->BASE.open(file));
+    embeddedDesk->connection.write(file);
     embeddedDesk->takeConnectionSettings(file);
 
     LibraryMoveDialog::openForSupervisor(*embeddedDesk, nullptr);
@@ -334,6 +399,13 @@ TEST_F(LibraryMoveTest, TheSupervisorsDialogMovesTheLibraryAndPointsTheWorkstati
     byName<QLineEdit>(&dialog, "database")->setText(target.settings().database);
     byName<QLineEdit>(&dialog, "user")->setText(target.settings().user);
     byName<QLineEdit>(&dialog, "pass")->setText(QStringLiteral("segredo"));
+    // The desk goes by the name it had; on the server it may take another.
+    auto* workstation = byName<QLineEdit>(&dialog, "workstation");
+    EXPECT_EQ(workstation->text(), "BALCAO2");
+    workstation->clear();
+    byName<QPushButton>(&dialog, "moveButton")->click();
+    EXPECT_EQ(prompts().lastText(), "Parâmetros Incorretos!");
+    workstation->setText(QStringLiteral("BALCAO-SERVIDOR"));
     prompts().queueAnswer(true);
     byName<QPushButton>(&dialog, "moveButton")->click();
     EXPECT_TRUE(prompts().lastText().startsWith("Biblioteca movida: "))
@@ -346,7 +418,7 @@ TEST_F(LibraryMoveTest, TheSupervisorsDialogMovesTheLibraryAndPointsTheWorkstati
     EXPECT_EQ(stored.port, target.settings().port);
     EXPECT_EQ(stored.database, target.settings().database);
     EXPECT_EQ(stored.user, target.settings().user);
-    EXPECT_EQ(stored.workstation, "BALCAO2");
+    EXPECT_EQ(stored.workstation, "BALCAO-SERVIDOR");
     EXPECT_EQ(stored.password, "segredo");
     auto server = openServer(target.settings());
     EXPECT_GT(server->scalar(QStringLiteral("select count(*) from bib_titulo")).toInt(), 100);

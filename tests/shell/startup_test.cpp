@@ -237,54 +237,70 @@ TEST_F(StartupTest, PurgeProfileAndVersionErrorsAreShownAndTheStartGoesOn) {
 // A login that may not create tables in a new server database (PostgreSQL 15 gives none on
 // schema public to a login that does not own the database): the start says why, in Portuguese,
 // naming what the login lacks, and the settings typed for it are not kept, so the next start asks
-// again.
+// again. The statement it suggests names the login and the database exactly, capitals included,
+// and run as written it lets the login build the library.
 TEST_F(StartupTest, ALoginThatMayNotBuildTheLibraryIsToldWhyAndItsSettingsAreNotKept) {
     if (m_settings.backend != Backend::PostgreSQL)
         GTEST_SKIP() << "only a server gives logins rights of their own";
     const QString suffix = QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000);
-    const QString role = "nuvo_sem_criar_" + suffix;
-    const QString database = "nuvo_sem_criar_" + suffix;
-    m_db->execute(QString("create role %1 login password 'SENHA1'").arg(role));
-    m_db->execute(QString("create database %1").arg(database));
-    {
-        // Whatever the server's version grants by default, this login may not create tables.
-        ConnectionSettings owner = m_settings;
-        owner.database = database;
-        Database asOwner(QStringLiteral("owner_of_new_database"));
-        ASSERT_TRUE(asOwner.open(owner));
-        asOwner.execute("revoke create on schema public from public");
+    const struct {
+        QString role;
+        QString database;
+    } cases[] = {{"nuvo_sem_criar_" + suffix, "nuvo_sem_criar_" + suffix},
+                 {"BIBLIOTECARIO_" + suffix, "Biblioteca_" + suffix}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role.toStdString());
+        m_db->execute(QString("create role \"%1\" login password 'SENHA1'").arg(c.role));
+        m_db->execute(QString("create database \"%1\"").arg(c.database));
+        {
+            // Whatever the server's version grants by default, this login may not create tables.
+            ConnectionSettings owner = m_settings;
+            owner.database = c.database;
+            Database asOwner(QStringLiteral("owner_of_new_database"));
+            ASSERT_TRUE(asOwner.open(owner));
+            asOwner.execute("revoke create on schema public from public");
+        }
+        const auto typeSettings = [&](Session& s) {
+            ConnectionSettings typed = m_settings;
+            typed.database = c.database;
+            typed.user = c.role;
+            typed.password = "SENHA1";
+            typed.workstation = "ESTACAO01";
+            s.connection.write(typed);
+            s.takeConnectionSettings(s.connection.read());
+        };
+
+        auto s = makeSession();
+        s->connection.settings().clear();
+        EXPECT_EQ(start(*s, [&] { typeSettings(*s); }), Startup::Result::Quit);
+        ASSERT_FALSE(prompts().shown().isEmpty());
+        const QString shown = prompts().shown().last().text;
+        EXPECT_TRUE(shown.startsWith(
+            QString("Não foi possível preparar a base de dados \"%1\" para a biblioteca:\r")
+                .arg(c.database)))
+            << shown.toStdString();
+        const QString hint =
+            QString("ALTER DATABASE \"%1\" OWNER TO \"%2\";").arg(c.database, c.role);
+        EXPECT_TRUE(shown.contains(QString("O usuário \"%1\" não tem permissão para criar as "
+                                           "tabelas nesta base. No servidor, torne-o dono dela "
+                                           "(%2)")
+                                       .arg(c.role, hint)))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains("does not exist")) << shown.toStdString();
+        EXPECT_TRUE(s->connection.isEmpty());
+        EXPECT_FALSE(s->BASE.isOpen());
+        s.reset();
+
+        m_db->execute(hint);
+        auto owner = makeSession();
+        owner->connection.settings().clear();
+        EXPECT_EQ(start(*owner, [&] { typeSettings(*owner); }), Startup::Result::Ready)
+            << prompts().shownTexts().join(" / ").toStdString();
+        owner.reset();
+
+        m_db->execute(QString("drop database \"%1\" with (force)").arg(c.database));
+        m_db->execute(QString("drop role \"%1\"").arg(c.role));
     }
-
-    auto s = makeSession();
-    s->connection.settings().clear();
-    const Startup::Result result = start(*s, [&] {
-        ConnectionSettings typed = m_settings;
-        typed.database = database;
-        typed.user = role;
-        typed.password = "SENHA1";
-        typed.workstation = "ESTACAO01";
-        s->connection.write(typed);
-        s->takeConnectionSettings(s->connection.read());
-    });
-    EXPECT_EQ(result, Startup::Result::Quit);
-    ASSERT_FALSE(prompts().shown().isEmpty());
-    const QString shown = prompts().shown().last().text;
-    EXPECT_TRUE(shown.startsWith(QString("Não foi possível preparar a base de dados \"%1\" para a "
-                                         "biblioteca:\r")
-                                     .arg(database)))
-        << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QString("O usuário \"%1\" não tem permissão para criar as tabelas "
-                                       "nesta base. No servidor, torne-o dono dela (ALTER DATABASE "
-                                       "%2 OWNER TO %1;)")
-                                   .arg(role, database)))
-        << shown.toStdString();
-    EXPECT_FALSE(shown.contains("does not exist")) << shown.toStdString();
-    EXPECT_TRUE(s->connection.isEmpty());
-    EXPECT_FALSE(s->BASE.isOpen());
-
-    s.reset();
-    m_db->execute(QString("drop database %1").arg(database));
-    m_db->execute(QString("drop role %1").arg(role));
 }
 
 // Two workstations started under the same name on one server: the second is told to give itself

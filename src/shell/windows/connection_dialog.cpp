@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHostInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,10 +80,10 @@ ConnectionDialog::ConnectionDialog(Session& session, QWidget* parent)
     layout->addStretch();
     layout->addWidget(m_tabs);
 
-    // The boxes start from the stored settings; the computer name is always this computer's.
+    // The boxes start from the stored settings.
     const ConnectionSettings stored = m_session.connection.read();
     m_server->setText(stored.server);
-    m_computer->setText(QHostInfo::localHostName());
+    m_computer->setText(m_session.connection.workstationName());
     m_database->setText(stored.database);
     m_user->setText(stored.user);
     m_pass->setText(stored.password);

@@ -36,7 +36,10 @@ LibraryMoveDialog::LibraryMoveDialog(Session& session, QWidget* parent)
     m_pass = new QLineEdit(this);
     m_pass->setObjectName(QStringLiteral("pass"));
     m_pass->setEchoMode(QLineEdit::Password);
-    for (QLineEdit* box : {m_server, m_database, m_user, m_pass})
+    // Each desk has a name of its own on the server: the one it had here, or the computer's.
+    m_workstation = new QLineEdit(m_session.connection.workstationName(), this);
+    m_workstation->setObjectName(QStringLiteral("workstation"));
+    for (QLineEdit* box : {m_server, m_database, m_user, m_pass, m_workstation})
         enterMovesToNextBox(box);
 
     auto* form = new QFormLayout;
@@ -45,6 +48,7 @@ LibraryMoveDialog::LibraryMoveDialog(Session& session, QWidget* parent)
     form->addRow(QStringLiteral("Base de Dados:"), m_database);
     form->addRow(QStringLiteral("User:"), m_user);
     form->addRow(QStringLiteral("Pass:"), m_pass);
+    form->addRow(QStringLiteral("Nome do computador na Rede:"), m_workstation);
     auto* moveButton = new QPushButton(QStringLiteral("Mover"), this);
     moveButton->setObjectName(QStringLiteral("moveButton"));
     connect(moveButton, &QPushButton::clicked, this, &LibraryMoveDialog::moveLibrary);
@@ -76,8 +80,9 @@ void LibraryMoveDialog::moveLibrary() {
     server.database = m_database->text().trimmed();
     server.user = m_user->text().trimmed();
     server.password = m_pass->text();
-    server.workstation = m_session.workstation;
-    if (server.server.isEmpty() || server.database.isEmpty() || server.user.isEmpty()) {
+    server.workstation = m_workstation->text().trimmed();
+    if (server.server.isEmpty() || server.database.isEmpty() || server.user.isEmpty() ||
+        server.workstation.isEmpty()) {
         m_session.prompter().show(QStringLiteral("Parâmetros Incorretos!"));
         return;
     }

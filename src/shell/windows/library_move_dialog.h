@@ -10,8 +10,9 @@ namespace nuvo {
 class Session;
 
 // "Mover Biblioteca para o Servidor": the supervisor names the shared server's empty database
-// (the same boxes as the connection dialog's) and the embedded library moves there; this
-// workstation then starts on the server. Questions and messages go through the prompter.
+// (the same boxes as the connection dialog's, this workstation's network name among them) and the
+// embedded library moves there; this workstation then starts on the server under that name.
+// Questions and messages go through the prompter.
 class LibraryMoveDialog : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ private:
     QLineEdit* m_database;
     QLineEdit* m_user;
     QLineEdit* m_pass;
+    QLineEdit* m_workstation;
 };
 
 } // namespace nuvo
