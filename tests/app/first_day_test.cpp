@@ -1,5 +1,5 @@
 #include "support/find_by_name.h"
-#include "support/session_fixture.h"
+#include "wired_main_window.h"
 
 #include "app/window_wiring.h"
 #include "catalogue/windows/copy_page.h"
@@ -31,19 +31,13 @@ using nuvo::test::whenShown;
 
 // A school's first day as README's "Uma biblioteca nova" tells it: from a library nobody has used
 // yet to its first loan, through the windows alone, without a file or a line of SQL.
-class FirstDay : public nuvo::test::SessionTest {
+class FirstDay : public nuvo::test::WiredMainWindowTest {
 protected:
     void SetUp() override {
-        SessionTest::SetUp();
+        WiredMainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_main = std::make_unique<MainWindow>(session());
-        wireWindows(*m_main, session());
         m_main->show();
-    }
-    void TearDown() override {
-        m_main.reset();
-        SessionTest::TearDown();
     }
 
     int count(const QString& sql) { return m_db->scalar(sql).toInt(); }
@@ -71,8 +65,6 @@ protected:
     QPushButton* firstStep(const QString& path) {
         return byName<QPushButton>(m_main.get(), "firstSteps/" + path);
     }
-
-    std::unique_ptr<MainWindow> m_main;
 };
 
 TEST_F(FirstDay, FromAnEmptyLibraryToTheFirstLoan) {

@@ -1,5 +1,5 @@
 #include "support/find_by_name.h"
-#include "support/session_fixture.h"
+#include "wired_main_window.h"
 
 #include "app/window_wiring.h"
 #include "catalogue/windows/area_tree_window.h"
@@ -27,23 +27,9 @@
 using namespace nuvo;
 using nuvo::test::whenShown;
 
-class WindowWiring : public nuvo::test::SessionTest {
+class WindowWiring : public nuvo::test::WiredMainWindowTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_main = std::make_unique<MainWindow>(session());
-        wireWindows(*m_main, session());
-    }
-    void TearDown() override {
-        m_main.reset();
-        SessionTest::TearDown();
-    }
-
     QAction* entry(const QString& path) { return test::byName<QAction>(m_main.get(), path); }
-
-    std::unique_ptr<MainWindow> m_main;
 };
 
 TEST_F(WindowWiring, ForcedChangeAtSignInRunsTheChangeDialog) {

@@ -1,6 +1,7 @@
 #include "catalogue/copies.h"
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/copy_page.h"
+#include "list_button.h"
 #include "support/find_by_name.h"
 #include "title_fixture.h"
 #include "ui/list_navigator.h"
@@ -336,29 +337,13 @@ TEST_F(CopyPageTest, LocationsAndOriginsAreAddedFromTheCopy) {
     EXPECT_FALSE(byName<QToolButton>(m_page.get(), "openLocations")->isEnabled());
     EXPECT_FALSE(byName<QToolButton>(m_page.get(), "openOrigins")->isEnabled());
     press("insert");
-    const struct {
-        const char* button;
-        const char* caption;
-        const char* lookup;
-        const char* name;
-    } lists[] = {
+    const test::ListButtonCase lists[] = {
         {"openLocations", "Cadastro de Localização", "CodigoLocalizacao", "SALA DE LEITURA"},
         {"openOrigins", "Cadastro de Origem", "CodigoOrigem", "PERMUTA"},
     };
     for (const auto& list : lists) {
         SCOPED_TRACE(list.button);
-        QString caption;
-        test::whenShown<AuthorityWindow>([&caption, name = list.name](AuthorityWindow* window) {
-            caption = window->windowTitle();
-            window->insert();
-            byName<QLineEdit>(window, "Descricao")->setText(QString::fromUtf8(name));
-            window->confirm();
-            window->reject();
-        });
-        auto* button = byName<QToolButton>(m_page.get(), list.button);
-        ASSERT_TRUE(button->isEnabled());
-        button->click();
-        EXPECT_EQ(caption, QString::fromUtf8(list.caption));
+        EXPECT_EQ(test::addThroughListButton(m_page.get(), list), QString::fromUtf8(list.caption));
         EXPECT_EQ(box<QComboBox>(list.lookup)->currentText(), QString::fromUtf8(list.name));
     }
     choose("TipoEmprestimo", "Normal");

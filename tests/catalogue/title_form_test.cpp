@@ -1,6 +1,7 @@
 #include "catalogue/windows/area_tree_window.h"
 #include "catalogue/windows/authority_window.h"
 #include "catalogue/windows/title_form.h"
+#include "list_button.h"
 #include "support/find_by_name.h"
 #include "title_fixture.h"
 
@@ -160,12 +161,7 @@ TEST_F(TitleFormTest, TheAreaButtonOpensOnTheTitlesArea) {
 // entry added there is chosen; the material type, chosen only while a title is being inserted,
 // is added only then.
 TEST_F(TitleFormTest, EveryListATitleNeedsIsFilledFromTheForm) {
-    const struct {
-        const char* button;
-        const char* caption;
-        const char* lookup;
-        const char* name;
-    } lists[] = {
+    const test::ListButtonCase lists[] = {
         {"openMaterialTypes", "Cadastro de Tipos de Material", "CodigoTipoTitulo", "Mapa"},
         {"openCollections", "Cadastro de Coleções", "CodigoColecao", "Para Gostar de Ler"},
         {"openCurrentLanguages", "Cadastro de Idiomas", "CodigoIdiomaAtual", "Espanhol"},
@@ -175,18 +171,7 @@ TEST_F(TitleFormTest, EveryListATitleNeedsIsFilledFromTheForm) {
     form.showTitle({}, true);
     for (const auto& list : lists) {
         SCOPED_TRACE(list.button);
-        QString caption;
-        test::whenShown<AuthorityWindow>([&caption, name = list.name](AuthorityWindow* window) {
-            caption = window->windowTitle();
-            window->insert();
-            byName<QLineEdit>(window, "Descricao")->setText(QString::fromUtf8(name));
-            window->confirm();
-            window->reject();
-        });
-        auto* button = byName<QToolButton>(&form, list.button);
-        EXPECT_TRUE(button->isEnabled());
-        button->click();
-        EXPECT_EQ(caption, QString::fromUtf8(list.caption));
+        EXPECT_EQ(test::addThroughListButton(&form, list), QString::fromUtf8(list.caption));
         EXPECT_EQ(byName<QComboBox>(&form, list.lookup)->currentText(),
                   QString::fromUtf8(list.name));
     }
